@@ -1,0 +1,43 @@
+// The one definition of the bulletin layout, shared by both bulletins: the
+// plain one is this layout with an empty palette, the colour one with the
+// colour palette.
+#ifndef VEXTREL_BULLETIN_LAYOUT_H_
+#define VEXTREL_BULLETIN_LAYOUT_H_
+
+#include <string_view>
+
+#include "bulletin/day_totals.h"
+#include "bulletin/palette.h"
+#include "calls/call_table.h"
+#include "calls/log_date.h"
+#include "run/settings.h"
+#include "text/line_writer.h"
+
+namespace vextrel {
+
+// What a bulletin is made from.
+struct BulletinData {
+  const Settings& settings;
+  std::string_view boardName;
+  const LogDate& logDate;
+  const CallTable& table;
+};
+
+// The width counted for centring the title: the board name plus 42 in the
+// all-calls form, plus the trimmed lastCallers and 39 in the last-N form.
+long titleWidth(std::string_view boardName, std::string_view lastCallers);
+
+// Where the count-down that picks the listed calls of `callCount` starts.
+float listStart(std::string_view lastCallers, float callCount);
+
+// What the listing does to DayTotals::listedCalls.
+enum class SkippedCalls { kLowerListedCalls, kLeaveListedCalls };
+
+// Writes every line of a bulletin to `out` in `palette`'s colours.
+void writeBulletin(LineWriter& out, const BulletinData& data,
+                   const Palette& palette, DayTotals& totals,
+                   SkippedCalls skipped);
+
+}  // namespace vextrel
+
+#endif  // VEXTREL_BULLETIN_LAYOUT_H_

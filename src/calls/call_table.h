@@ -1,0 +1,58 @@
+// The table of today's calls. Slot 0 collects the activity that stands before
+// today's first logon and is never listed or totalled; today's calls are in
+// slots 1 to callCount(), in log order. The table has room for `capacity`
+// calls and grows when a busier day brings more, so no call is dropped.
+#ifndef VEXTREL_CALLS_CALL_TABLE_H_
+#define VEXTREL_CALLS_CALL_TABLE_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "calls/call_record.h"
+#include "text/text.h"
+
+namespace vextrel {
+
+class CallTable {
+ public:
+  // The largest capacity a table may be created with.
+  static constexpr int kMaxCapacity = 16383;
+
+  // A table with room for roundHalfEven(maxCalls) calls: "Overflow" outside
+  // the 16-bit range, "Subscript out of range" below 0 or above kMaxCapacity.
+  explicit CallTable(float maxCalls, const Where& where = Where::current());
+
+  // The number of calls the table was created for.
+  int capacity() const { return capacity_; }
+
+  // The number of today's calls so far, which is also the current slot.
+  std::size_t callCount() const { return slots_.size() - 1; }
+
+  // Opens the next slot as today's newest call with `name` and `logonTime`;
+  // counts callsToday by exact comparison of names.
+  CallRecord& appendCall(std::string_view name, std::string_view logonTime,
+                         const Where& where = Where::current());
+
+  // The newest of today's calls, or slot 0 before the first of them.
+  CallRecord& currentCall() { return slots_.back(); }
+
+  // The record in `slot`, 0 to callCount().
+  CallRecord& slot(std::size_t slot) { return slots_[slot]; }
+  const CallRecord& slot(std::size_t slot) const { return slots_[slot]; }
+
+ private:
+  int capacity_ = 0;
+  std::vector<CallRecord> slots_;
+  std::unordered_map<std::string, float> callsByName_;
+  std::size_t textBytes_ = 0;
+};
+
+// Clears the minutes of every skipped call in slots 1 to callCount().
+void zeroSkippedMinutes(CallTable& table);
+
+}  // namespace vextrel
+
+#endif  // VEXTREL_CALLS_CALL_TABLE_H_

@@ -1,0 +1,33 @@
+// The one pass over the board's caller log: a call for each logon line dated
+// today, every later activity line added to the newest of them, and the date
+// of the last logon line kept.
+#ifndef VEXTREL_CALLS_CALLER_LOG_H_
+#define VEXTREL_CALLS_CALLER_LOG_H_
+
+#include <functional>
+#include <string_view>
+
+#include "calls/call_table.h"
+#include "calls/log_date.h"
+#include "text/line_reader.h"
+#include "text/text.h"
+
+namespace vextrel {
+
+// Today's date as "MM-DD-YYYY", asked for at each logon line.
+using TodaySource = std::function<Text()>;
+
+// Hours x 60 + minutes of a time text "HH:MM"; the middle is not examined.
+float minuteOfDay(std::string_view time);
+
+// Scans `logFileDir` + "CALLERS.LOG" into `table` and `logDate`.
+void scanCallerLog(std::string_view logFileDir, CallTable& table,
+                   LogDate& logDate);
+
+// Scans every line of `log` with `today` as the date of today.
+void scanCallerLines(LineReader& log, const TodaySource& today,
+                     CallTable& table, LogDate& logDate);
+
+}  // namespace vextrel
+
+#endif  // VEXTREL_CALLS_CALLER_LOG_H_

@@ -1,0 +1,31 @@
+// DOS paths on this host. Backslashes separate directories, host paths work
+// as they are, and "X:" is resolved through the drive map: the environment
+// variable VEXTREL_DRIVE_X names the host directory of drive X. The host's
+// names are case-sensitive and DOS names are not, so every existing component
+// is found regardless of ASCII letter case.
+#ifndef VEXTREL_PLATFORM_DOS_PATH_H_
+#define VEXTREL_PLATFORM_DOS_PATH_H_
+
+#include <string>
+#include <string_view>
+
+#include "text/text.h"
+
+namespace vextrel {
+
+// True when `path` is a valid file name: no byte below 32, none of
+// * ? " + , : ; < = > [ ] |, a colon only right after a leading drive letter.
+bool isValidFileName(std::string_view path);
+
+// The host path of `dosPath`. Each existing component is matched exactly,
+// else case-insensitively (the first match in byte order); the last one keeps
+// its name as written when nothing matches. A missing or non-directory
+// directory component: "Path not found"; an invalid name: "Bad file name";
+// an unmapped drive: "Device unavailable" ("X:NAME") or "Path not found"
+// ("X:\NAME").
+std::string resolveDosPath(std::string_view dosPath,
+                           const Where& where = Where::current());
+
+}  // namespace vextrel
+
+#endif  // VEXTREL_PLATFORM_DOS_PATH_H_

@@ -1,0 +1,84 @@
+// The files of a run. Each is closed when its object goes out of scope, so a
+// failure closes whatever file is open on its way out.
+#ifndef VEXTREL_PLATFORM_FILES_H_
+#define VEXTREL_PLATFORM_FILES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "text/byte_stream.h"
+#include "text/text.h"
+
+namespace vextrel {
+
+// A file that is only read: the settings file and the caller log.
+class ReadOnlyFile : public ByteSource {
+ public:
+  // Opens `dosPath`; failures as for a file only read ("File not found", ...).
+  explicit ReadOnlyFile(std::string_view dosPath,
+                        const Where& where = Where::current());
+  ~ReadOnlyFile() override;
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  // Reads up to `size` bytes; 0 at the end. A read error ends the run.
+  std::size_t readSome(char* buffer, std::size_t size) override;
+
+ private:
+  int fd_ = -1;
+  std::string hostPath_;
+  Where where_;
+};
+
+// The user file: opened read-write with fallbacks to write-only and then
+// read-only, created empty when missing, and never changed by this program.
+class UserFile {
+ public:
+  explicit UserFile(std::string_view dosPath,
+                    const Where& where = Where::current());
+  ~UserFile();
+  UserFile(const UserFile&) = delete;
+  UserFile& operator=(const UserFile&) = delete;
+
+  // The file's length in bytes.
+  std::uint64_t length(const Where& where = Where::current());
+
+  // Reads up to `size` bytes from byte `offset`; fewer only at the end.
+  std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size,
+                     const Where& where = Where::current());
+
+ private:
+  int fd_ = -1;
+  std::string hostPath_;
+};
+
+// A bulletin being written. The bytes go to a new temporary file in the
+// bulletin's directory, which replaces the bulletin only when commit() has
+// flushed it to disk; until then the previous bulletin stays as it was, and
+// an uncommitted file is removed when the object goes.
+class BulletinFile : public ByteSink {
+ public:
+  explicit BulletinFile(std::string_view dosPath,
+                        const Where& where = Where::current());
+  ~BulletinFile() override;
+  BulletinFile(const BulletinFile&) = delete;
+  BulletinFile& operator=(const BulletinFile&) = delete;
+
+  // Writes all bytes; a full disk ends the run with "Disk full".
+  void writeAll(const char* data, std::size_t size) override;
+
+  // Flushes to disk, closes and puts the file in the bulletin's place.
+  void commit(const Where& where = Where::current());
+
+ private:
+  int fd_ = -1;
+  std::string targetPath_;
+  std::string temporaryPath_;
+  Where where_;
+};
+
+}  // namespace vextrel
+
+#endif  // VEXTREL_PLATFORM_FILES_H_

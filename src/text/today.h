@@ -1,0 +1,14 @@
+// Today's date as the caller log's dates are compared with it.
+#ifndef VEXTREL_TEXT_TODAY_H_
+#define VEXTREL_TEXT_TODAY_H_
+
+#include "text/text.h"
+
+namespace vextrel {
+
+// The system clock's date as "MM-DD-YYYY", ten characters.
+Text todayText();
+
+}  // namespace vextrel
+
+#endif  // VEXTREL_TEXT_TODAY_H_

@@ -1,0 +1,33 @@
+// Running the built program as a process, the way a board runs it.
+#ifndef VEXTREL_TESTS_SUPPORT_PROGRAM_H_
+#define VEXTREL_TESTS_SUPPORT_PROGRAM_H_
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vextrel::testing {
+
+// How to start the program.
+struct ProgramRun {
+  std::string binary;                 // the program's host path
+  std::string directory;              // its current directory
+  std::string fakeDate;               // "YYYY-MM-DD" under faketime, or ""
+  std::vector<std::pair<std::string, std::string>> environment;  // added
+};
+
+// What a finished run left on the console.
+struct ProgramResult {
+  int exitStatus = -1;  // -1 when the process did not exit normally
+  std::string output;   // standard output and standard error together
+};
+
+// Runs the program with standard input from /dev/null and its output captured.
+ProgramResult runProgram(const ProgramRun& run);
+
+// True when faketime is installed, so that tests can pick today's date.
+bool haveFaketime();
+
+}  // namespace vextrel::testing
+
+#endif  // VEXTREL_TESTS_SUPPORT_PROGRAM_H_
