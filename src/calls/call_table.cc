@@ -1,0 +1,54 @@
+#include "calls/call_table.h"
+
+#include "run/failure.h"
+#include "run/failure_messages.h"
+#include "text/rounding.h"
+#include "text/text_storage.h"
+
+namespace vextrel {
+
+namespace {
+
+// The kept bytes a call's later texts may take: logoff time, the two flags
+// and a city of at most 31 bytes.
+constexpr std::size_t kRoomForLaterTexts = 5 + 1 + 1 + 31;
+
+// The bytes a new call keeps: its name twice (in the record and as the key
+// of its count), its logon time and room for the texts it gets later.
+std::size_t keptBytesOfCall(std::string_view name, std::string_view logonTime) {
+  return 2 * name.size() + logonTime.size() + kRoomForLaterTexts;
+}
+
+}  // namespace
+
+CallTable::CallTable(float maxCalls, const Where& where)
+    : capacity_(roundHalfEven(maxCalls, where)) {
+  if (capacity_ < 0 || capacity_ > kMaxCapacity) {
+    fail(msg::kSubscriptOutOfRange, where);
+  }
+  slots_.reserve(static_cast<std::size_t>(capacity_) + 1);
+  slots_.emplace_back();
+}
+
+CallRecord& CallTable::appendCall(std::string_view name,
+                                  std::string_view logonTime,
+                                  const Where& where) {
+  chargeTextStorage(textBytes_, keptBytesOfCall(name, logonTime), where);
+  CallRecord& call = slots_.emplace_back();
+  call.badPasswords = 0;
+  call.newUserFlag = " ";
+  call.dropFlag = " ";
+  call.name = name;
+  call.callsToday = ++callsByName_[call.name];
+  call.logonTime = logonTime;
+  return call;
+}
+
+void zeroSkippedMinutes(CallTable& table) {
+  for (std::size_t slot = 1; slot <= table.callCount(); ++slot) {
+    CallRecord& call = table.slot(slot);
+    if (isSkippedCall(call)) call.minutesOnline = 0;
+  }
+}
+
+}  // namespace vextrel

@@ -1,0 +1,16 @@
+// The end of a failed run on the console.
+#ifndef VEXTREL_RUN_FATAL_STOP_H_
+#define VEXTREL_RUN_FATAL_STOP_H_
+
+#include "platform/console.h"
+#include "run/failure.h"
+
+namespace vextrel {
+
+// Writes the report line of `failure` on a line of its own and, when someone
+// is watching the console, waits for a key so that the report can be read.
+void fatalStop(Console& console, const Failure& failure);
+
+}  // namespace vextrel
+
+#endif  // VEXTREL_RUN_FATAL_STOP_H_

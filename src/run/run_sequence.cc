@@ -1,0 +1,56 @@
+#include "run/run_sequence.h"
+
+#include <csignal>
+#include <new>
+
+#include "bulletin/colour_bulletin.h"
+#include "bulletin/day_totals.h"
+#include "bulletin/palette.h"
+#include "bulletin/plain_bulletin.h"
+#include "calls/call_table.h"
+#include "calls/caller_log.h"
+#include "calls/log_date.h"
+#include "run/banner.h"
+#include "run/failure.h"
+#include "run/failure_messages.h"
+#include "run/fatal_stop.h"
+#include "run/settings.h"
+#include "users/locations.h"
+#include "users/user_file.h"
+
+namespace vextrel {
+
+void runSequence(Console& console, std::string_view boardName) {
+  showBanner(console);
+  const Settings settings = readSettings();
+  const Palette palette = colourPalette();
+  const float userRecordCount = countUserRecords(settings.userFileDir);
+  CallTable table(maxCalls(settings));
+  LogDate logDate;
+  scanCallerLog(settings.logFileDir, table, logDate);
+  fillLocations(settings.userFileDir, userRecordCount, table);
+  zeroSkippedMinutes(table);
+  DayTotals totals;
+  computeDayTotals(table, totals);
+  const BulletinData data{settings, boardName, logDate, table};
+  writePlainBulletin(data, totals);
+  writeColourBulletin(data, palette, totals);
+}
+
+int runProgram(std::string_view boardName) {
+  // A console that went away must show up as failed writes, not end the run.
+  std::signal(SIGPIPE, SIG_IGN);
+  Console console;
+  try {
+    runSequence(console, boardName);
+    return 0;
+  } catch (const Failure& failure) {
+    fatalStop(console, failure);
+  } catch (const std::bad_alloc&) {
+    fatalStop(console, Failure(std::string(msg::kOutOfMemory),
+                               locationOf(Where::current())));
+  }
+  return 1;
+}
+
+}  // namespace vextrel

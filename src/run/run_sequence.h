@@ -1,0 +1,22 @@
+// The whole run, one step after the other.
+#ifndef VEXTREL_RUN_RUN_SEQUENCE_H_
+#define VEXTREL_RUN_RUN_SEQUENCE_H_
+
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace vextrel {
+
+// Shows the banner, reads the settings, scans the caller log, looks up the
+// callers' locations and writes both bulletins for `boardName`. A failing
+// step throws its Failure and no later step runs.
+void runSequence(Console& console, std::string_view boardName);
+
+// The program: runs the sequence and, on failure, reports it. Returns the
+// exit status, 0 after a successful run and 1 after a failure.
+int runProgram(std::string_view boardName);
+
+}  // namespace vextrel
+
+#endif  // VEXTREL_RUN_RUN_SEQUENCE_H_
