@@ -36,12 +36,33 @@ class LineReader {
   // Makes at least one byte available; false at the end of the source.
   bool fill();
 
+  // Moves on to the next CR or the end of the buffer, dropping zero bytes;
+  // returns where it stopped.
+  std::size_t scanToCarriageReturn();
+
+  // Moves the kept bytes of the buffer before `end` into line_.
+  void keepRun(std::size_t end);
+
+  // The last byte kept of the line so far, or -1 when there is none.
+  int lastKeptByte(std::size_t end) const;
+
+  // The whole line, whose last kept bytes end at `end` in the buffer.
+  std::string_view finishLine(std::size_t end);
+
+  // Consumes the LF that may follow a line-ending CR; `line` is moved to
+  // line_ when the buffer must be refilled for that.
+  void skipLineFeed(std::string_view& line);
+
   ByteSource& source_;
   std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t limit_ = 0;
   bool ended_ = false;
+  // The line being read: line_ holds its start when copied_, and the
+  // buffer holds its kept bytes from runStart_ on.
   std::string line_;
+  bool copied_ = false;
+  std::size_t runStart_ = 0;
 };
 
 }  // namespace vextrel

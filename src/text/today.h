@@ -2,12 +2,16 @@
 #ifndef VEXTREL_TEXT_TODAY_H_
 #define VEXTREL_TEXT_TODAY_H_
 
+#include "platform/clock.h"
 #include "text/text.h"
 
 namespace vextrel {
 
 // The system clock's date as "MM-DD-YYYY", ten characters.
 Text todayText();
+
+// `date` as "MM-DD-YYYY": two-digit month and day, four-digit year.
+Text dateText(const CalendarDate& date);
 
 }  // namespace vextrel
 

@@ -1,0 +1,161 @@
+#include "text/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/failure_messages.h"
+#include "support/catch_failure.h"
+#include "support/memory_streams.h"
+
+namespace vextrel {
+namespace {
+
+using testing::failureOf;
+using testing::StringSource;
+using namespace std::string_literals;
+
+using Lines = std::vector<std::string>;
+
+// Every line up to the end, asking endOfFile before each, as the callers do.
+Lines readAllLines(LineReader& reader) {
+  Lines lines;
+  while (!reader.endOfFile()) lines.emplace_back(reader.readLine());
+  return lines;
+}
+
+Lines linesOf(const std::string& bytes, std::size_t bufferSize = 1 << 16,
+              std::size_t chunk = 1 << 20) {
+  StringSource source(bytes, chunk);
+  LineReader reader(source, bufferSize);
+  return readAllLines(reader);
+}
+
+// A source that counts how often it is asked for bytes.
+class CountingSource : public ByteSource {
+ public:
+  explicit CountingSource(std::string bytes) : inner_(std::move(bytes)) {}
+  std::size_t readSome(char* buffer, std::size_t size) override {
+    ++calls;
+    return inner_.readSome(buffer, size);
+  }
+  int calls = 0;
+
+ private:
+  StringSource inner_;
+};
+
+struct LinesCase {
+  std::string name;
+  std::string bytes;
+  Lines expected;
+};
+
+// Small files that show each rule, with every special byte placed so that
+// some buffer cut falls right before and right after it.
+const std::vector<LinesCase>& lineCases() {
+  static const std::vector<LinesCase> cases = {
+      {"CrLfAndNoFinalLineEnd", "ab\r\ncd", {"ab", "cd"}},
+      {"LoneLfIsData", "ab\ncd\r\n", {"ab\ncd"}},
+      {"CrAloneEndsLines", "ab\rcd\r", {"ab", "cd"}},
+      {"LfOnlyFileIsOneLine", "ab\ncd\nef\n", {"ab\ncd\nef\n"}},
+      {"CrAfterDataLfIsData", "ab\n\rcd\rx", {"ab\n\rcd", "x"}},
+      {"CrAfterSeveralDataLfs", "a\n\n\r\rb", {"a\n\n\r", "b"}},
+      {"ZeroBytesDropped", "a\0b\0\r\n\0"s, {"ab", ""}},
+      {"ZeroBetweenLfAndCr", "ab\n\0\0\rcd\r"s, {"ab\n\rcd"}},
+      {"ZeroAfterCrStartsNextLine", "ab\r\0\ncd"s, {"ab", "\ncd"}},
+      {"EmptyLines", "\r\n\r\n\r", {"", "", ""}},
+      {"CrCrLf", "ab\r\r\ncd", {"ab", "", "cd"}},
+      {"CtrlZEndsTheFile", "ab\r\ncd\x1a" "ef\r\ngh", {"ab", "cd"}},
+      {"CtrlZAfterCr", "ab\r\x1a\n", {"ab"}},
+      {"CtrlZAtStart", "\x1a" "ab", {}},
+      {"EmptyFile", "", {}},
+      {"OnlyZeroBytes", "\0\0"s, {""}},
+      {"BlanksAndTabsKept", " \tab \t\r\n", {" \tab \t"}},
+      {"OtherBytesKept", "\x1b[1m\xCD\xFF\r\n", {"\x1b[1m\xCD\xFF"}},
+      {"Mixed",
+       "Joe\r\n\0\n\rx\r\ry\n\0\r\r\n\x01\r\0\r\nz\x1a\r\n"s,
+       {"Joe", "\n\rx", "", "y\n\r", "\x01", "", "z"}},
+  };
+  return cases;
+}
+
+TEST(LineReaderTest, ReadsTheLinesOfEachExample) {
+  for (const LinesCase& c : lineCases()) {
+    EXPECT_EQ(linesOf(c.bytes), c.expected) << c.name;
+  }
+}
+
+TEST(LineReaderTest, AnyBufferAndChunkSizeGiveTheSameLines) {
+  for (const LinesCase& c : lineCases()) {
+    for (std::size_t buffer = 1; buffer <= c.bytes.size() + 1; ++buffer) {
+      for (std::size_t chunk = 1; chunk <= c.bytes.size() + 1; ++chunk) {
+        StringSource source(c.bytes, chunk);
+        LineReader reader(source, buffer);
+        ASSERT_EQ(readAllLines(reader), c.expected)
+            << c.name << " buffer " << buffer << " chunk " << chunk;
+        EXPECT_EQ(failureOf([&] { reader.readLine(); }), msg::kInputPastEnd);
+      }
+    }
+  }
+}
+
+TEST(LineReaderTest, ReadingPastTheEndEndsTheRun) {
+  StringSource source("ab\r\ncd");
+  LineReader reader(source);
+  EXPECT_EQ(reader.readLine(), "ab");
+  EXPECT_EQ(reader.readLine(), "cd");
+  EXPECT_TRUE(reader.endOfFile());
+  EXPECT_TRUE(reader.endOfFile());
+  EXPECT_EQ(failureOf([&] { reader.readLine(); }), msg::kInputPastEnd);
+}
+
+TEST(LineReaderTest, EndOfFileDoesNotConsume) {
+  StringSource source("a\rb");
+  LineReader reader(source, 1);
+  EXPECT_FALSE(reader.endOfFile());
+  EXPECT_FALSE(reader.endOfFile());
+  EXPECT_EQ(reader.readLine(), "a");
+  EXPECT_FALSE(reader.endOfFile());
+  EXPECT_EQ(reader.readLine(), "b");
+  EXPECT_TRUE(reader.endOfFile());
+}
+
+TEST(LineReaderTest, LineOfMaximumTextLengthEndsTheRun) {
+  const std::string longest(kMaxTextLength - 1, 'x');
+  const std::string tooLong(kMaxTextLength, 'x');
+  struct LengthCase {
+    std::string bytes;
+    std::string_view message;
+  };
+  const std::vector<LengthCase> cases = {
+      {longest + "\r\n", ""},
+      {longest, ""},
+      {"\0"s + longest + "\0\r"s, ""},
+      {tooLong + "\r\n", msg::kIllegalFunctionCall},
+      {tooLong, msg::kIllegalFunctionCall},
+      {longest + "\0y\r"s, msg::kIllegalFunctionCall},
+      {std::string(1 << 20, 'x'), msg::kIllegalFunctionCall},
+  };
+  for (const LengthCase& c : cases) {
+    for (std::size_t buffer : {std::size_t{7}, LineReader::kDefaultBufferSize}) {
+      StringSource source(c.bytes);
+      LineReader reader(source, buffer);
+      EXPECT_EQ(failureOf([&] { reader.readLine(); }), c.message)
+          << c.bytes.size() << " bytes, buffer " << buffer;
+    }
+  }
+}
+
+TEST(LineReaderTest, AsksTheSourceOncePerBufferAndNeverAfterCtrlZ) {
+  CountingSource source(std::string(1000, 'x') + "\x1a" + "after");
+  LineReader reader(source, 100);
+  EXPECT_EQ(reader.readLine().size(), 1000u);
+  EXPECT_TRUE(reader.endOfFile());
+  EXPECT_TRUE(reader.endOfFile());
+  EXPECT_EQ(source.calls, 11);
+}
+
+}  // namespace
+}  // namespace vextrel

@@ -1,0 +1,16 @@
+#include "text/text_storage.h"
+
+#include "run/failure.h"
+#include "run/failure_messages.h"
+
+namespace vextrel {
+
+void chargeTextStorage(std::size_t& used, std::size_t bytes,
+                       const Where& where) {
+  if (used > kTextStorageBytes || bytes > kTextStorageBytes - used) {
+    fail(msg::kOutOfStringSpace, where);
+  }
+  used += bytes;
+}
+
+}  // namespace vextrel
