@@ -27,6 +27,11 @@ struct BulletinData {
 // all-calls form, plus the trimmed lastCallers and 39 in the last-N form.
 long titleWidth(std::string_view boardName, std::string_view lastCallers);
 
+// The blanks before the title for a title of `titleWidth`: the title centred
+// on 78 columns, halves going to the even neighbour; none for a title of 79
+// columns or more, which is written whole.
+long titleIndent(long titleWidth);
+
 // Where the count-down that picks the listed calls of `callCount` starts.
 float listStart(std::string_view lastCallers, float callCount);
 

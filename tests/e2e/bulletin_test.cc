@@ -98,7 +98,7 @@ TEST_F(BulletinTest, TodayIsFoundInEitherCentury) {
     const ProgramResult result = board.run(c.fakeDate);
     ASSERT_EQ(result.exitStatus, 0) << result.output;
     const std::vector<std::string> lines = board.plainLines();
-    ASSERT_EQ(lines.size(), 16u) << c.fakeDate;
+    ASSERT_EQ(lines.size(), 15u) << c.fakeDate;
     EXPECT_NE(lines[2].find(std::string("WHO CALLED TODAY for ") + c.titleDate),
               std::string::npos)
         << lines[2];
@@ -124,7 +124,7 @@ TEST_F(BulletinTest, LastCallersListsTheNewestCalls) {
              logoffLine("Gamma", "12/23/26", "10:20")});
   ASSERT_EQ(board.run("2026-12-23").exitStatus, 0);
   const std::vector<std::string> lines = board.plainLines();
-  ASSERT_EQ(lines.size(), 17u);
+  ASSERT_EQ(lines.size(), 16u);
   EXPECT_EQ(lines[2], std::string(14, ' ') +
                           "Vextrel BBS presents LAST 2 CALLERS for Dec 23,2026");
   EXPECT_EQ(lines[7].substr(0, 5), "Beta ");
@@ -141,7 +141,7 @@ TEST_F(BulletinTest, NoCallsTodayIsDatedByTheLastLogonLine) {
              logoffLine("Alpha", "12/20/26", "08:05")});
   ASSERT_EQ(board.run("2026-12-23").exitStatus, 0);
   const std::vector<std::string> lines = board.plainLines();
-  ASSERT_EQ(lines.size(), 15u);
+  ASSERT_EQ(lines.size(), 14u);
   EXPECT_NE(lines[2].find("for Dec 20,2026"), std::string::npos);
   EXPECT_EQ(lines[6], kRule);
   EXPECT_EQ(lines[7], std::string(78, ' '));
@@ -160,7 +160,7 @@ TEST_F(BulletinTest, CallThatNeverLoggedOffGetsNoRowButCountsItsActivity) {
              logoffLine("Beta", "12/23/26", "09:10")});
   ASSERT_EQ(board.run("2026-12-23").exitStatus, 0);
   const std::vector<std::string> lines = board.plainLines();
-  ASSERT_EQ(lines.size(), 16u);
+  ASSERT_EQ(lines.size(), 15u);
   EXPECT_EQ(lines[7].substr(0, 5), "Beta ");
   EXPECT_EQ(lines[9],
             "Activity for 12/23/26 includes 1 call(s) for 0 hour(s) and 10 "
@@ -179,7 +179,7 @@ TEST_F(BulletinTest, TotalsOfAHundredAndMoreAreWrittenWhole) {
   const ProgramResult result = board.run("2026-12-23");
   ASSERT_EQ(result.exitStatus, 0) << result.output;
   const std::vector<std::string> lines = board.plainLines();
-  ASSERT_EQ(lines.size(), 16u);
+  ASSERT_EQ(lines.size(), 15u);
   EXPECT_EQ(lines[7].substr(52, 11), "    60  123");
   EXPECT_EQ(lines[11],
             "Downloads: 123   Uploads:  0   Messages:  0   New Users:  0   Drop "

@@ -1,0 +1,221 @@
+#include "bulletin/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
+#include <limits>
+
+#include "calls/call_record.h"
+#include "text/number_parse.h"
+#include "text/number_text.h"
+#include "text/rounding.h"
+#include "text/text.h"
+
+namespace vextrel {
+namespace {
+
+// Every rule and blank line is this wide, and the title is centred on it.
+constexpr long kLineWidth = 78;
+
+// Names and cities are cut to this many characters.
+constexpr long kNameLength = 20;
+
+// Code page 437 box-drawing characters.
+constexpr std::string_view kHorizontalLine = "\xC4";
+constexpr std::string_view kUpperLeftCorner = "\xDA";
+constexpr std::string_view kUpperRightCorner = "\xBF";
+
+constexpr std::string_view kColumnHeader =
+    "Caller               Calling From         Call Calls  Time  DLs  ULs"
+    "  Msgs U C ";
+constexpr std::string_view kCreditLine = "Vextrl v2.0";
+
+// `parts` joined in order.
+Text join(std::initializer_list<std::string_view> parts) {
+  Text joined;
+  for (std::string_view part : parts) joined = joinText(joined, part);
+  return joined;
+}
+
+// The blanks that fill `text` out to `width`; none for a text that wide or
+// wider, which is then written whole.
+Text fillingBlanks(long width, std::string_view text) {
+  const long length = static_cast<long>(text.size());
+  return length < width ? spaces(width - length) : Text();
+}
+
+// `value` right-aligned in `width` columns.
+Text rightAligned(float value, long width) {
+  const Text digits = numberText(value);
+  return joinText(fillingBlanks(width, digits), digits);
+}
+
+// A name or city cut to 20 characters and followed by blanks up to 21.
+Text nameColumn(std::string_view text) {
+  const Text cut = leftText(text, kNameLength);
+  return joinText(cut, fillingBlanks(kNameLength + 1, cut));
+}
+
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The century put before the log's two year digits: 20 for "00" to "79",
+// 19 for every other text, also an empty or malformed one.
+std::string_view centuryBefore(std::string_view yearDigits) {
+  const bool twoDigits = yearDigits.size() == 2 &&
+                         isDecimalDigit(yearDigits[0]) &&
+                         isDecimalDigit(yearDigits[1]);
+  return twoDigits && yearDigits < "80" ? ",20" : ",19";
+}
+
+// The date that ends the title, "Mar 15,1995".
+Text titleDate(const LogDate& date) {
+  return join({date.monthName, " ", date.dayDigits,
+               centuryBefore(date.yearDigits), date.yearDigits});
+}
+
+// A line of `text` preceded by `colour`.
+void writeColouredLine(LineWriter& out, std::string_view colour,
+                       std::string_view text) {
+  out.writeText(colour);
+  out.writeLine(text);
+}
+
+void writeRule(LineWriter& out, const Palette& palette) {
+  writeColouredLine(out, palette.blue,
+                    repeatChar(kLineWidth, kHorizontalLine));
+}
+
+void writeBlankLine(LineWriter& out) { out.writeLine(spaces(kLineWidth)); }
+
+void writeTitle(LineWriter& out, const BulletinData& data,
+                const Palette& palette) {
+  const Text& lastCallers = data.settings.lastCallers;
+  const Text indent =
+      spaces(titleIndent(titleWidth(data.boardName, lastCallers)));
+  const Text opening =
+      join({indent, palette.cyan, data.boardName, palette.white});
+  if (lastCallers == "0") {
+    out.writeLine(join({opening, " presents WHO CALLED TODAY for ",
+                        titleDate(data.logDate)}));
+  } else {
+    out.writeText(joinText(opening, " presents LAST "));
+    out.writeText(lastCallers);
+    out.writeLine(joinText(" CALLERS for ", titleDate(data.logDate)));
+  }
+}
+
+// The line that boxes the five counter columns under "Todays Totals".
+void writeBoxLine(LineWriter& out, const Palette& palette) {
+  const Text sixLines = repeatChar(6, kHorizontalLine);
+  out.writeText(join({palette.yellow, spaces(42), "Last ", kUpperLeftCorner,
+                      sixLines, "Todays Totals"}));
+  out.writeLine(join({sixLines, kUpperRightCorner, " N D "}));
+}
+
+void writeRow(LineWriter& out, const CallRecord& call,
+              const Palette& palette) {
+  out.writeText(joinText(palette.cyan, nameColumn(call.name)));
+  out.writeText(nameColumn(call.city));
+  out.writeText(joinText(call.logonTime, rightAligned(call.callsToday, 5)));
+  out.writeText(rightAligned(call.minutesOnline, 6));
+  out.writeText(rightAligned(call.downloads, 5));
+  out.writeText(rightAligned(call.uploads, 5));
+  out.writeText(rightAligned(call.messages, 6));
+  out.writeText(" ");
+  out.writeLine(join({palette.white, call.newUserFlag, " ", palette.red,
+                      call.dropFlag}));
+}
+
+// The rows of the calls that the count-down from listStart picks, oldest
+// first; a skipped call gets no row.
+void writeListing(LineWriter& out, const BulletinData& data,
+                  const Palette& palette, DayTotals& totals,
+                  SkippedCalls skipped) {
+  const float callCount = static_cast<float>(data.table.callCount());
+  for (float i = listStart(data.settings.lastCallers, callCount); i >= 0;
+       i -= 1) {
+    // A table index of any size, rounded half to even.
+    const auto k = static_cast<std::size_t>(
+        std::nearbyint(static_cast<double>(callCount) - i));
+    const CallRecord& call = data.table.slot(k);
+    if (!isSkippedCall(call)) {
+      writeRow(out, call, palette);
+    } else if (skipped == SkippedCalls::kLowerListedCalls) {
+      totals.listedCalls -= 1;
+    }
+  }
+}
+
+void writeActivityLine(LineWriter& out, const LogDate& date,
+                       const Palette& palette, const DayTotals& totals) {
+  out.writeText(join({palette.green, "Activity for ", date.monthDigits, "/",
+                      date.dayDigits, "/", date.yearDigits, " includes",
+                      printedNumber(totals.listedCalls), "call(s) for"}));
+  out.writeLine(join({printedNumber(totals.hours), "hour(s) and",
+                      printedNumber(totals.minutes), "minute(s)"}));
+}
+
+// One labelled total, right-aligned in 3 columns and followed by a blank.
+void writeTotalsField(LineWriter& out, const Palette& palette,
+                      std::string_view label, float value) {
+  out.writeText(join({palette.yellow, label, palette.white,
+                      fillingBlanks(3, numberText(value))}));
+  out.writeText(printedNumber(value));
+}
+
+void writeTotalsLine(LineWriter& out, const Palette& palette,
+                     const DayTotals& totals) {
+  writeTotalsField(out, palette, "Downloads:", totals.totalDownloads);
+  writeTotalsField(out, palette, "  Uploads:", totals.totalUploads);
+  writeTotalsField(out, palette, "  Messages:", totals.totalMessages);
+  writeTotalsField(out, palette, "  New Users:", totals.totalNewUsers);
+  writeTotalsField(out, palette, "  Drop Carriers:",
+                   totals.totalCarrierDrops);
+  out.writeLine("");
+}
+
+}  // namespace
+
+long titleWidth(std::string_view boardName, std::string_view lastCallers) {
+  const long nameLength = static_cast<long>(boardName.size());
+  if (lastCallers == "0") return nameLength + 42;
+  return nameLength + static_cast<long>(trimLeading(lastCallers).size()) + 39;
+}
+
+long titleIndent(long titleWidth) {
+  if (titleWidth > kLineWidth) return 0;
+  return roundHalfEven(static_cast<double>(kLineWidth - titleWidth) / 2);
+}
+
+float listStart(std::string_view lastCallers, float callCount) {
+  if (lastCallers == "0") return callCount - 1;
+  const double limit = parseNumber(lastCallers);
+  if (callCount < limit) return callCount - 1;
+  // A start below 0 lists nothing, so one below the single range is held at
+  // its lowest value.
+  return static_cast<float>(
+      std::max(limit - 1, double{std::numeric_limits<float>::lowest()}));
+}
+
+void writeBulletin(LineWriter& out, const BulletinData& data,
+                   const Palette& palette, DayTotals& totals,
+                   SkippedCalls skipped) {
+  writeColouredLine(out, palette.white, data.settings.headerLine);
+  writeRule(out, palette);
+  writeTitle(out, data, palette);
+  writeBlankLine(out);
+  writeBoxLine(out, palette);
+  writeColouredLine(out, palette.yellow, kColumnHeader);
+  writeRule(out, palette);
+  writeListing(out, data, palette, totals, skipped);
+  writeBlankLine(out);
+  writeActivityLine(out, data.logDate, palette, totals);
+  writeRule(out, palette);
+  writeTotalsLine(out, palette, totals);
+  writeRule(out, palette);
+  writeColouredLine(out, palette.grey, kCreditLine);
+  writeColouredLine(out, palette.white, data.settings.footerLine);
+}
+
+}  // namespace vextrel

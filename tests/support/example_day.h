@@ -1,0 +1,58 @@
+// The day of the bulletins' worked example: the board "Example Board", its
+// settings and log date (Mar 15, 1995), and the three calls of that day.
+#ifndef VEXTREL_TESTS_SUPPORT_EXAMPLE_DAY_H_
+#define VEXTREL_TESTS_SUPPORT_EXAMPLE_DAY_H_
+
+#include <string>
+#include <string_view>
+
+#include "bulletin/day_totals.h"
+#include "bulletin/layout.h"
+#include "calls/call_table.h"
+#include "calls/log_date.h"
+#include "run/settings.h"
+
+namespace vextrel::testing {
+
+inline constexpr std::string_view kExampleBoardName = "Example Board";
+
+// A rule of both bulletins: 78 bytes of value 196 (CP437 horizontal line).
+inline const std::string kRule =
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4";
+
+// A blank line of both bulletins: 78 blanks.
+inline const std::string kBlankLine =
+    "                                       "
+    "                                       ";
+
+// The example's header and footer lines, listing all of today's calls.
+Settings exampleSettings();
+
+// The example's settings, date and board with a table of no calls yet.
+struct ExampleDay {
+  Settings settings = exampleSettings();
+  LogDate logDate{.monthDigits = "03", .monthName = "Mar", .dayDigits = "15",
+                  .yearDigits = "95"};
+  CallTable table{16};
+
+  // What the bulletins are made from, with the example's board name.
+  BulletinData data() const;
+  // The day totals of the calls in `table`.
+  DayTotals totals() const;
+};
+
+// Opens today's next call, logged on at `logonTime` and off at `logoffTime`.
+CallRecord& addCall(CallTable& table, std::string_view name,
+                    std::string_view logonTime, std::string_view logoffTime);
+
+// Adds the example's three calls; the second of them never logged off.
+void addExampleCalls(CallTable& table);
+
+}  // namespace vextrel::testing
+
+#endif  // VEXTREL_TESTS_SUPPORT_EXAMPLE_DAY_H_
