@@ -1,0 +1,314 @@
+#include "calls/caller_log.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/failure_messages.h"
+#include "support/catch_failure.h"
+#include "support/memory_streams.h"
+#include "support/temp_dir.h"
+#include "text/today.h"
+
+namespace vextrel {
+namespace {
+
+using testing::failureOf;
+
+constexpr std::string_view kToday = "03-07-1995";
+
+std::string logon(std::string_view name, std::string_view date,
+                  std::string_view time) {
+  return std::string(name) + " logged on at " + std::string(date) + " " +
+         std::string(time);
+}
+
+std::string logoff(std::string_view time) {
+  return "Moth logged off at 03-07-95 " + std::string(time);
+}
+
+// The lines joined with CR LF.
+std::string logOf(const std::vector<std::string>& lines) {
+  std::string log;
+  for (const std::string& line : lines) log += line + "\r\n";
+  return log;
+}
+
+// A call in one line: name, times, minutes, counters, flags and callsToday.
+std::string describe(const CallRecord& call) {
+  std::ostringstream out;
+  out << "[" << call.name << "] " << call.logonTime << "-" << call.logoffTime
+      << " " << call.minutesOnline << "min dl" << call.downloads << " ul"
+      << call.uploads << " msg" << call.messages << " new[" << call.newUserFlag
+      << "]" << call.newUsers << " drop[" << call.dropFlag << "]"
+      << call.carrierDrops << " bad" << call.badPasswords << " #"
+      << call.callsToday;
+  return out.str();
+}
+
+std::string describe(const LogDate& date) {
+  return date.monthDigits + "|" + date.monthName + "|" + date.dayDigits + "|" +
+         date.yearDigits;
+}
+
+struct Scanned {
+  CallTable table;
+  LogDate logDate;
+
+  // Today's calls, slots 1 to callCount, each described.
+  std::vector<std::string> calls() const {
+    std::vector<std::string> described;
+    for (std::size_t slot = 1; slot <= table.callCount(); ++slot) {
+      described.push_back(describe(table.slot(slot)));
+    }
+    return described;
+  }
+};
+
+Scanned scanLog(const std::string& log, const TodaySource& today) {
+  testing::StringSource source(log);
+  LineReader reader(source);
+  Scanned scanned{CallTable(50), LogDate{}};
+  scanCallerLines(reader, today, scanned.table, scanned.logDate);
+  return scanned;
+}
+
+Scanned scanLog(const std::string& log, std::string_view today = kToday) {
+  return scanLog(log, [today] { return Text(today); });
+}
+
+TEST(MinuteOfDay, ReadsHoursFromTheFirstTwoAndMinutesFromTheLastTwo) {
+  struct Case {
+    std::string_view time;
+    float minute;
+  };
+  const std::vector<Case> cases = {
+      {"14:05", 845}, {"00:00", 0},   {"23:59", 1439}, {"", 0},
+      {"7:30", 450},  {"14:", 844},   {"1", 61},       {" 9:05", 545},
+      {"ab:cd", 0},   {"12.30", 750},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(minuteOfDay(c.time), c.minute) << "\"" << c.time << "\"";
+  }
+}
+
+TEST(ScanCallerLines, FillsTodaysCallsAndKeepsTheLastLogonDate) {
+  struct Case {
+    const char* what;
+    std::string log;
+    std::vector<std::string> calls;
+    std::string logDate;
+  };
+  const std::vector<Case> cases = {
+      {"empty log", "", {}, "|||"},
+      {"Ctrl-Z first",
+       "\x1a" + logOf({logon("Moth", "03-07-95", "10:00")}),
+       {},
+       "|||"},
+      {"one call with every kind of activity",
+       logOf({logon("Moth Rider", "03-07-95", "14:05"),
+              "Downloaded file: A.ZIP", "Downloaded file: B.ZIP",
+              "Uploaded file: C.ZIP", "Entered message to Sysop",
+              "NEW USER added", "Loss of carrier detected",
+              "Incorrect password attempt", logoff("14:35")}),
+       {"[Moth Rider] 14:05-14:35 30min dl2 ul1 msg1 new[N]1 drop[D]1 bad1 #1"},
+       "03|Mar|07|95"},
+      {"calls of earlier days only",
+       logOf({logon("Moth", "03-06-95", "10:00"), "Downloaded file: A",
+              logon("Owl", "12-24-94", "11:00"), logoff("11:30")}),
+       {},
+       "12|Dec|24|94"},
+      {"logoff past midnight and in the logon minute",
+       logOf({logon("Moth", "03-07-95", "23:50"), logoff("00:10"),
+              logon("Owl", "03-07-95", "12:00"), logoff("12:00")}),
+       {"[Moth] 23:50-00:10 20min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1",
+        "[Owl] 12:00-12:00 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"},
+       "03|Mar|07|95"},
+      {"the last logoff wins",
+       logOf({logon("Moth", "03-07-95", "10:00"), logoff("10:20"),
+              logoff("10:45")}),
+       {"[Moth] 10:00-10:45 45min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"},
+       "03|Mar|07|95"},
+      {"activity after a logon of another date goes to today's newest call",
+       logOf({logon("Moth", "03-07-95", "10:00"),
+              logon("Owl", "03-06-95", "20:00"), "Downloaded file: A",
+              logoff("10:30")}),
+       {"[Moth] 10:00-10:30 30min dl1 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"},
+       "03|Mar|06|95"},
+      {"separator lines are skipped",
+       logOf({std::string(40, '*'), logon("Moth", "03-07-95", "10:00"),
+              std::string(40, '*'), logoff("10:01")}),
+       {"[Moth] 10:00-10:01 1min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"},
+       "03|Mar|07|95"},
+      {"a log of LF-ended lines is one line: its first kind counts once",
+       logon("Moth", "03-07-95", "10:00") + "\nDownloaded file: A\n" +
+           logoff("10:30") + "\n",
+       {"[Moth] 10:00- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"},
+       "03|Mar|07|95"},
+      {"keywords in another letter case are not recognised",
+       logOf({logon("Moth", "03-07-95", "10:00"), "downloaded file: A",
+              "Moth Logged off at 03-07-95 10:30",
+              "Moth Logged on at 03-07-95 11:00"}),
+       {"[Moth] 10:00- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"},
+       "03|Mar|07|95"},
+      {"the keyword at position 1 or 2 leaves an empty name",
+       logOf({"logged on at 03-07-95 10:00", "xlogged on at 03-07-95 11:00"}),
+       {"[] 10:00- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1",
+        "[] 11:00- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #2"},
+       "03|Mar|07|95"},
+      {"the name ends one character before the keyword",
+       logOf({"Moth Rider:logged on at 03-07-95 10:00"}),
+       {"[Moth Rider] 10:00- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"},
+       "03|Mar|07|95"},
+      {"times cut short",
+       logOf({logon("Moth", "03-07-95", "14:"), "logged off at 03-07-95 1"}),
+       {"[Moth] 14:-1 657min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"},
+       "03|Mar|07|95"},
+      {"a logoff line too short for its time",
+       logOf({logon("Moth", "03-07-95", "10:00"), "Moth logged off"}),
+       {"[Moth] 10:00- 840min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"},
+       "03|Mar|07|95"},
+      {"any separator between month, day and year",
+       logOf({logon("Moth", "03/07/95", "10:00"),
+              logon("Owl", "03x07.95", "11:00")}),
+       {"[Moth] 10:00- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1",
+        "[Owl] 11:00- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"},
+       "03|Mar|07|95"},
+      {"digits padded with a blank never match and leave the month name",
+       logOf({logon("Moth", "03-07-95", "10:00"),
+              logon("Owl", " 3-07-95", "11:00")}),
+       {"[Moth] 10:00- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"},
+       " 3|Mar|07|95"},
+      {"a month that names no month keeps the earlier month name",
+       logOf({logon("Moth", "11-07-94", "10:00"),
+              logon("Owl", "13-01-94", "11:00")}),
+       {},
+       "13|Nov|01|94"},
+      {"a logon line too short for its date",
+       logOf({logon("Moth", "12-24-94", "10:00"), "Moth logged on at 0"}),
+       {},
+       "0|Dec||"},
+      {"names differing in case or blanks count apart",
+       logOf({logon("alpha", "03-07-95", "10:00"),
+              logon("beta", "03-07-95", "10:01"),
+              logon("alpha", "03-07-95", "10:02"),
+              logon("ALPHA", "03-07-95", "10:03"),
+              logon("alpha", "03-07-95", "10:04"),
+              logon("alpha ", "03-07-95", "10:05")}),
+       {"[alpha] 10:00- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1",
+        "[beta] 10:01- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1",
+        "[alpha] 10:02- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #2",
+        "[ALPHA] 10:03- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1",
+        "[alpha] 10:04- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #3",
+        "[alpha ] 10:05- 0min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"},
+       "03|Mar|07|95"},
+  };
+  for (const Case& c : cases) {
+    const Scanned scanned = scanLog(c.log);
+    EXPECT_EQ(scanned.calls(), c.calls) << c.what;
+    EXPECT_EQ(describe(scanned.logDate), c.logDate) << c.what;
+  }
+}
+
+TEST(ScanCallerLines, ActivityBeforeTodaysFirstLogonLandsInSlotZero) {
+  const Scanned scanned = scanLog(
+      logOf({logon("Owl", "03-06-95", "09:00"), "Downloaded file: A",
+             "NEW USER added", "Loss of carrier detected", logoff("00:30"),
+             logon("Moth", "03-07-95", "10:00"), logoff("10:05")}));
+  EXPECT_EQ(describe(scanned.table.slot(0)),
+            "[] -00:30 30min dl1 ul0 msg0 new[N]1 drop[D]1 bad0 #0");
+  EXPECT_EQ(
+      scanned.calls(),
+      std::vector<std::string>{
+          "[Moth] 10:00-10:05 5min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"});
+}
+
+TEST(ScanCallerLines, ComparesTheLogDateWithTodayInTheSameCentury) {
+  struct Case {
+    std::string_view today;
+    std::string_view logDate;
+    bool datedToday;
+  };
+  const std::vector<Case> cases = {
+      {"03-07-1995", "03-07-95", true},  {"03-07-1995", "03-07-05", false},
+      {"03-07-2005", "03-07-05", true},  {"03-07-2005", "03-07-95", false},
+      {"01-05-1994", "01-05-94", true},  {"01-05-1994", "01-06-94", false},
+      {"01-05-1994", "02-05-94", false}, {"12-31-2099", "12-31-99", true},
+      {"03-07-1995", "03-7-95 ", false},
+  };
+  for (const Case& c : cases) {
+    const Scanned scanned =
+        scanLog(logOf({logon("Moth", c.logDate, "10:00")}), c.today);
+    EXPECT_EQ(scanned.table.callCount(), c.datedToday ? 1u : 0u)
+        << "today " << c.today << ", log date " << c.logDate;
+  }
+}
+
+TEST(ScanCallerLines, AsksForTodayAtEachLogonLine) {
+  const std::vector<std::string> days = {"03-07-1995", "03-08-1995"};
+  std::size_t asked = 0;
+  const Scanned scanned =
+      scanLog(logOf({logon("Moth", "03-07-95", "23:58"), "Downloaded file: A",
+                     logon("Owl", "03-08-95", "00:01")}),
+              [&] { return Text(days[std::min(asked++, days.size() - 1)]); });
+  EXPECT_EQ(asked, 2u);
+  EXPECT_EQ(scanned.table.callCount(), 2u);
+}
+
+TEST(ScanCallerLines, KeepsEveryCallOfABusyDayPastTheCapacity) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 300; ++i) {
+    lines.push_back(logon("caller " + std::to_string(i), "03-07-95", "10:00"));
+    lines.push_back("Downloaded file: A");
+    lines.push_back(logoff("10:10"));
+  }
+  const Scanned scanned = scanLog(logOf(lines));
+  ASSERT_EQ(scanned.table.callCount(), 300u);
+  EXPECT_GT(scanned.table.callCount(),
+            static_cast<std::size_t>(scanned.table.capacity()));
+  EXPECT_EQ(
+      describe(scanned.table.slot(300)),
+      "[caller 299] 10:00-10:10 10min dl1 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1");
+}
+
+TEST(ScanCallerLog, ReadsCallersLogInTheLogDirectory) {
+  testing::TempDir dir;
+  const Text today = todayText();
+  const std::string logDate = today.substr(0, 6) + today.substr(8, 2);
+  testing::writeFile(dir.file("CALLERS.LOG"),
+                     logOf({logon("Moth", logDate, "10:00"), logoff("10:30"),
+                            logon("Owl", "13-01-94", "11:00")}));
+  CallTable table(10);
+  LogDate date;
+  scanCallerLog(dir.path() + "/", table, date);
+  ASSERT_EQ(table.callCount(), 1u);
+  EXPECT_EQ(table.slot(1).name, "Moth");
+  EXPECT_EQ(table.slot(1).minutesOnline, 30);
+  EXPECT_EQ(date.monthDigits, "13");
+  EXPECT_EQ(date.dayDigits, "01");
+  EXPECT_EQ(date.yearDigits, "94");
+}
+
+TEST(ScanCallerLog, ReportsAMissingLogOrDirectory) {
+  testing::TempDir dir;
+  struct Case {
+    std::string logFileDir;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {dir.path() + "/", msg::kFileNotFound},
+      {dir.path() + "/MISSING/", msg::kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    CallTable table(10);
+    LogDate date;
+    EXPECT_EQ(failureOf([&] { scanCallerLog(c.logFileDir, table, date); }),
+              c.message)
+        << c.logFileDir;
+  }
+}
+
+}  // namespace
+}  // namespace vextrel

@@ -1,0 +1,108 @@
+#include "calls/line_kind.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "text/text.h"
+
+namespace vextrel {
+namespace {
+
+// The kinds tested one after the other with findText, the slow way.
+LineClass classifyOneKindAtATime(std::string_view line) {
+  if (line == std::string(40, '*')) return {LineKind::kSeparator, 0};
+  const std::vector<std::pair<std::string_view, LineKind>> keywords = {
+      {"logged on", LineKind::kLogon},
+      {"Downloaded file:", LineKind::kDownload},
+      {"Uploaded file:", LineKind::kUpload},
+      {"Entered message", LineKind::kMessage},
+      {"NEW USER added", LineKind::kNewUser},
+      {"Loss of carrier detected", LineKind::kCarrierLoss},
+      {"logged off", LineKind::kLogoff},
+      {"Incorrect password attempt", LineKind::kBadPassword},
+  };
+  for (const auto& [keyword, kind] : keywords) {
+    const long position = findText(line, keyword);
+    if (position != 0) return {kind, position};
+  }
+  return {};
+}
+
+TEST(ClassifyLine, TellsEachKindAndWhereItsKeywordStands) {
+  struct Case {
+    std::string line;
+    LineKind kind;
+    long position;
+  };
+  const std::vector<Case> cases = {
+      {std::string(40, '*'), LineKind::kSeparator, 0},
+      {std::string(39, '*'), LineKind::kIgnored, 0},
+      {std::string(41, '*'), LineKind::kIgnored, 0},
+      {std::string(40, '*') + " logged on", LineKind::kLogon, 42},
+      {"Moth logged on at 03-07-95 14:05", LineKind::kLogon, 6},
+      {"logged on", LineKind::kLogon, 1},
+      {"Logged on", LineKind::kIgnored, 0},
+      {"  Downloaded file: GAME.ZIP", LineKind::kDownload, 3},
+      {"Uploaded file: X", LineKind::kUpload, 1},
+      {"Entered message #12", LineKind::kMessage, 1},
+      {"NEW USER added", LineKind::kNewUser, 1},
+      {"new user added", LineKind::kIgnored, 0},
+      {"Loss of carrier detected", LineKind::kCarrierLoss, 1},
+      {"Moth logged off at 03-07-95 14:35", LineKind::kLogoff, 6},
+      {"Incorrect password attempt", LineKind::kBadPassword, 1},
+      {"", LineKind::kIgnored, 0},
+      {"logged o", LineKind::kIgnored, 0},
+      // Two keywords: the kind that comes first in the order decides.
+      {"logged off, then logged on", LineKind::kLogon, 18},
+      {"Incorrect password attempt, Downloaded file:", LineKind::kDownload, 29},
+      {"logged off Loss of carrier detected", LineKind::kCarrierLoss, 12},
+      {"Uploaded file: a, Downloaded file: b", LineKind::kDownload, 19},
+      // The first occurrence of the deciding keyword is the one that counts.
+      {"x logged off y logged off", LineKind::kLogoff, 3},
+      {"a logged on b logged on", LineKind::kLogon, 3},
+  };
+  for (const Case& c : cases) {
+    const LineClass found = classifyLine(c.line);
+    EXPECT_EQ(found.kind, c.kind) << c.line;
+    EXPECT_EQ(found.keywordPosition, c.position) << c.line;
+  }
+}
+
+TEST(ClassifyLine, AgreesWithTestingTheKindsOneAfterTheOther) {
+  const std::vector<std::string> pieces = {
+      "logged on",
+      "logged off",
+      "Downloaded file:",
+      "Uploaded file:",
+      "Entered message",
+      "NEW USER added",
+      "Loss of carrier detected",
+      "Incorrect password attempt",
+      "logged o",
+      "Downloaded",
+      "l",
+      "L",
+      "*",
+      " ",
+      "x",
+      "NEW USER",
+      "Incorrect",
+  };
+  std::mt19937 random(20240607);
+  std::uniform_int_distribution<std::size_t> pieceOf(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> lengthOf(0, 6);
+  for (int i = 0; i < 20000; ++i) {
+    std::string line;
+    for (int n = lengthOf(random); n > 0; --n) line += pieces[pieceOf(random)];
+    const LineClass expected = classifyOneKindAtATime(line);
+    const LineClass found = classifyLine(line);
+    ASSERT_EQ(found.kind, expected.kind) << line;
+    ASSERT_EQ(found.keywordPosition, expected.keywordPosition) << line;
+  }
+}
+
+}  // namespace
+}  // namespace vextrel

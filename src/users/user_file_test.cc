@@ -1,0 +1,97 @@
+#include "users/user_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/failure_messages.h"
+#include "support/catch_failure.h"
+#include "support/temp_dir.h"
+#include "support/user_records.h"
+
+namespace vextrel {
+namespace {
+
+using testing::failureOf;
+using testing::userRecord;
+
+TEST(ParseUserRecord, TakesEachFieldUpToItsFirstZeroByte) {
+  using namespace std::string_literals;
+  const std::string full(31, 'N');
+  struct Case {
+    std::string nameField;
+    std::string cityField;
+    std::string name;
+    std::string city;
+  };
+  const std::vector<Case> cases = {
+      {"Moth Rider", "Ayr", "Moth Rider", "Ayr"},
+      {"", "", "", ""},
+      {"Moth ", " Denton ", "Moth ", " Denton "},
+      {"Moth\0Rider"s, "Ayr\0Hill"s, "Moth", "Ayr"},
+      {"\0Moth"s, "Ayr", "", "Ayr"},
+      {"\x8E"
+       "ric",
+       "K\x94ln",
+       "\x8E"
+       "ric",
+       "K\x94ln"},
+      // A field without a zero byte gives all of its 31 bytes, no more.
+      {full, full, full, full},
+  };
+  for (const Case& c : cases) {
+    const UserRecord parsed =
+        parseUserRecord(userRecord(c.nameField, c.cityField).data());
+    EXPECT_EQ(parsed.name, c.name) << c.nameField;
+    EXPECT_EQ(parsed.city, c.city) << c.cityField;
+  }
+}
+
+TEST(UserFilePath, AppendsTheFileNameWithoutASeparator) {
+  EXPECT_EQ(userFilePath("C:\\BBS\\"), "C:\\BBS\\USERS.DAT");
+  EXPECT_EQ(userFilePath(""), "USERS.DAT");
+  EXPECT_EQ(userFilePath("C:\\BBS"), "C:\\BBSUSERS.DAT");
+}
+
+TEST(CountUserRecords, IsTheLengthInRecordsWithItsFraction) {
+  struct Case {
+    std::size_t length;
+    float count;
+  };
+  const std::vector<Case> cases = {
+      {0, 0},   {100, 0.390625f}, {255, 0.99609375f},
+      {256, 1}, {512, 2},         {1000, 3.90625f},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    testing::writeFile(dir.file("USERS.DAT"), std::string(c.length, 'x'));
+    EXPECT_EQ(countUserRecords(dir.path() + "/"), c.count)
+        << c.length << " bytes";
+  }
+}
+
+TEST(CountUserRecords, CreatesAMissingFileEmptyAndLeavesIt) {
+  testing::TempDir dir;
+  EXPECT_EQ(countUserRecords(dir.path() + "/"), 0);
+  ASSERT_TRUE(testing::fileExists(dir.file("USERS.DAT")));
+  EXPECT_EQ(testing::readFile(dir.file("USERS.DAT")), "");
+  EXPECT_EQ(countUserRecords(dir.path() + "/"), 0);
+}
+
+TEST(CountUserRecords, LeavesTheFileUnchanged) {
+  testing::TempDir dir;
+  const std::string bytes = userRecord("Moth", "Denton") + "tail";
+  testing::writeFile(dir.file("USERS.DAT"), bytes);
+  countUserRecords(dir.path() + "/");
+  EXPECT_EQ(testing::readFile(dir.file("USERS.DAT")), bytes);
+}
+
+TEST(CountUserRecords, ReportsAMissingDirectory) {
+  testing::TempDir dir;
+  EXPECT_EQ(failureOf([&] { countUserRecords(dir.path() + "/MISSING/"); }),
+            msg::kPathNotFound);
+}
+
+}  // namespace
+}  // namespace vextrel
