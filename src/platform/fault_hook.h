@@ -13,6 +13,9 @@ namespace vextrel {
 enum class FileOperation { kOpen, kRead, kWrite, kFlush, kRename, kClose };
 
 // Given the operation and host path, the host error to fail with, or 0.
+// A bulletin's operations are asked under the bulletin's own host path, also
+// those on the temporary file that replaces it. Measuring the user file
+// counts as a read.
 using FaultHook = std::function<int(FileOperation, std::string_view)>;
 
 // Installs `hook` (an empty one removes it).

@@ -73,6 +73,12 @@ class BulletinFile : public ByteSink {
   void commit(const Where& where = Where::current());
 
  private:
+  // Gives up the temporary file and ends the run with host error `error`.
+  [[noreturn]] void abandon(int error, const Where& where);
+
+  // Closes and removes the temporary file, if there is one.
+  void discard();
+
   int fd_ = -1;
   std::string targetPath_;
   std::string temporaryPath_;

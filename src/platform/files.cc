@@ -1,0 +1,280 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <random>
+
+#include "platform/dos_path.h"
+#include "platform/fault_hook.h"
+#include "platform/file_errors.h"
+#include "run/failure.h"
+#include "run/failure_messages.h"
+
+namespace vextrel {
+
+namespace {
+
+// How many unique names a bulletin's temporary file may try.
+constexpr int kTemporaryNameTries = 100;
+
+// Performs the host call `call` of `operation`, again as long as it is
+// interrupted. The fault hook, asked under `hookPath` before every try, may
+// fail it instead. Gives the call's result: -1 with errno set on failure.
+template <typename Call>
+ssize_t hostCall(FileOperation operation, std::string_view hookPath,
+                 Call call) {
+  for (;;) {
+    ssize_t result;
+    if (const int fault = injectedFault(operation, hookPath)) {
+      errno = fault;
+      result = -1;
+    } else {
+      result = call();
+    }
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+int openHost(std::string_view hookPath, const std::string& hostPath,
+             int flags, mode_t mode = 0) {
+  return static_cast<int>(hostCall(FileOperation::kOpen, hookPath, [&] {
+    return open(hostPath.c_str(), flags | O_CLOEXEC, mode);
+  }));
+}
+
+// Closes `fd`; gives the host error, or 0 when it closed cleanly. The
+// descriptor is released either way, even when the close is interrupted.
+int closeHost(std::string_view hookPath, int fd) {
+  const int fault = injectedFault(FileOperation::kClose, hookPath);
+  const int hostError = close(fd) == 0 ? 0 : errno;
+  const int error = fault != 0 ? fault : hostError;
+  return error == EINTR ? 0 : error;
+}
+
+// Closes `fd` when open, for the way out of a failure or a destructor.
+void closeQuietly(std::string_view hookPath, int& fd) {
+  if (fd < 0) return;
+  closeHost(hookPath, fd);
+  fd = -1;
+}
+
+// Ends the run when `fd` turned out to be a directory: the file asked for
+// is no file. The descriptor is closed first.
+void rejectDirectory(std::string_view hookPath, int& fd, const Where& where) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
+    const int error = errno;
+    closeQuietly(hookPath, fd);
+    fail(transferFailureMessage(error), where);
+  }
+  if (S_ISDIR(status.st_mode)) {
+    closeQuietly(hookPath, fd);
+    fail(msg::kAccessError, where);
+  }
+}
+
+bool isAccessRefusal(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Opens an existing user file read-write, else write-only, else read-only.
+// Gives -1 with errno set when every way fails.
+int openForRecords(const std::string& hostPath) {
+  int fd = -1;
+  for (const int flags : {O_RDWR, O_WRONLY, O_RDONLY}) {
+    fd = openHost(hostPath, hostPath, flags);
+    if (fd >= 0 || !isAccessRefusal(errno)) break;
+  }
+  return fd;
+}
+
+std::size_t hostChunk(std::size_t size) {
+  return std::min<std::size_t>(size, SSIZE_MAX);
+}
+
+// The directory part of host path `path`, "." when it has none.
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string randomSuffix() {
+  static constexpr std::string_view kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937 engine{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) suffix += kAlphabet[pick(engine)];
+  return suffix;
+}
+
+// A hidden name beside `target` for its replacement while it is written.
+std::string temporaryNameFor(const std::string& target) {
+  const std::string hidden = "." + nameOf(target) + "." + randomSuffix();
+  const std::size_t slash = target.rfind('/');
+  return slash == std::string::npos ? hidden
+                                    : target.substr(0, slash + 1) + hidden;
+}
+
+// Ends the run when an existing `target` may not be replaced: it is a
+// directory, or it is not writable.
+void rejectUnwritableTarget(const std::string& target, const Where& where) {
+  struct stat status;
+  if (stat(target.c_str(), &status) != 0) {
+    if (errno == ENOENT) return;
+    fail(openFailureMessage(OpenMode::kBulletin, errno, true), where);
+  }
+  if (S_ISDIR(status.st_mode)) fail(msg::kAccessError, where);
+  if (hostCall(FileOperation::kOpen, target,
+               [&] { return access(target.c_str(), W_OK); }) != 0) {
+    fail(openFailureMessage(OpenMode::kBulletin, errno, false), where);
+  }
+}
+
+// Makes a rename in `directory` durable. The bulletin is already in place,
+// so a directory that cannot be synced leaves it there.
+void syncDirectory(const std::string& directory) {
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
+    : hostPath_(resolveDosPath(dosPath, where)), where_(where) {
+  fd_ = openHost(hostPath_, hostPath_, O_RDONLY);
+  if (fd_ < 0) {
+    fail(openFailureMessage(OpenMode::kReadOnly, errno, false), where);
+  }
+  rejectDirectory(hostPath_, fd_, where);
+}
+
+ReadOnlyFile::~ReadOnlyFile() { closeQuietly(hostPath_, fd_); }
+
+std::size_t ReadOnlyFile::readSome(char* buffer, std::size_t size) {
+  const ssize_t got = hostCall(FileOperation::kRead, hostPath_, [&] {
+    return read(fd_, buffer, hostChunk(size));
+  });
+  if (got < 0) fail(transferFailureMessage(errno), where_);
+  return static_cast<std::size_t>(got);
+}
+
+UserFile::UserFile(std::string_view dosPath, const Where& where)
+    : hostPath_(resolveDosPath(dosPath, where)) {
+  fd_ = openForRecords(hostPath_);
+  if (fd_ < 0 && errno == ENOENT) {
+    fd_ = openHost(hostPath_, hostPath_, O_RDWR | O_CREAT | O_EXCL, 0666);
+    if (fd_ < 0 && errno != EEXIST) {
+      fail(openFailureMessage(OpenMode::kUserFile, errno, true), where);
+    }
+    // Another program created it in the meantime.
+    if (fd_ < 0) fd_ = openForRecords(hostPath_);
+  }
+  if (fd_ < 0) {
+    fail(openFailureMessage(OpenMode::kUserFile, errno, false), where);
+  }
+  rejectDirectory(hostPath_, fd_, where);
+}
+
+UserFile::~UserFile() { closeQuietly(hostPath_, fd_); }
+
+std::uint64_t UserFile::length(const Where& where) {
+  struct stat status;
+  if (hostCall(FileOperation::kRead, hostPath_,
+               [&] { return fstat(fd_, &status); }) != 0) {
+    fail(transferFailureMessage(errno), where);
+  }
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+std::size_t UserFile::readAt(std::uint64_t offset, char* buffer,
+                             std::size_t size, const Where& where) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = hostCall(FileOperation::kRead, hostPath_, [&] {
+      return pread(fd_, buffer + done, hostChunk(size - done),
+                   static_cast<off_t>(offset + done));
+    });
+    if (got < 0) {
+      // Only a file opened for writing alone cannot be read.
+      fail(errno == EBADF ? msg::kAccessError : transferFailureMessage(errno),
+           where);
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
+    : targetPath_(resolveDosPath(dosPath, where)), where_(where) {
+  rejectUnwritableTarget(targetPath_, where);
+  for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+    const std::string candidate = temporaryNameFor(targetPath_);
+    fd_ = openHost(targetPath_, candidate, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd_ >= 0) {
+      temporaryPath_ = candidate;
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  fail(openFailureMessage(OpenMode::kBulletin, errno, true), where);
+}
+
+BulletinFile::~BulletinFile() { discard(); }
+
+void BulletinFile::writeAll(const char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t wrote = hostCall(FileOperation::kWrite, targetPath_, [&] {
+      return write(fd_, data + done, hostChunk(size - done));
+    });
+    // A write that takes nothing has found no room.
+    if (wrote <= 0) abandon(wrote < 0 ? errno : ENOSPC, where_);
+    done += static_cast<std::size_t>(wrote);
+  }
+}
+
+void BulletinFile::commit(const Where& where) {
+  if (hostCall(FileOperation::kFlush, targetPath_,
+               [&] { return fsync(fd_); }) != 0) {
+    abandon(errno, where);
+  }
+  const int closeError = closeHost(targetPath_, fd_);
+  fd_ = -1;
+  if (closeError != 0) abandon(closeError, where);
+  if (hostCall(FileOperation::kRename, targetPath_, [&] {
+        return rename(temporaryPath_.c_str(), targetPath_.c_str());
+      }) != 0) {
+    abandon(errno, where);
+  }
+  temporaryPath_.clear();
+  syncDirectory(directoryOf(targetPath_));
+}
+
+void BulletinFile::abandon(int error, const Where& where) {
+  discard();
+  fail(transferFailureMessage(error), where);
+}
+
+void BulletinFile::discard() {
+  closeQuietly(targetPath_, fd_);
+  if (!temporaryPath_.empty()) unlink(temporaryPath_.c_str());
+  temporaryPath_.clear();
+}
+
+}  // namespace vextrel

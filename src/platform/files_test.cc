@@ -1,0 +1,429 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/fault_hook.h"
+#include "run/failure_messages.h"
+#include "support/catch_failure.h"
+#include "support/temp_dir.h"
+
+namespace vextrel {
+namespace {
+
+using testing::failureOf;
+using testing::fileExists;
+using testing::listDirectory;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+// Installs a fault hook for one test and removes it afterwards.
+class ScopedFaultHook {
+ public:
+  explicit ScopedFaultHook(FaultHook hook) { setFaultHook(std::move(hook)); }
+  ~ScopedFaultHook() { setFaultHook(nullptr); }
+};
+
+// A hook that fails calls of `operation` with `error`: every call when
+// `nth` is 0, else only the nth.
+FaultHook failCall(FileOperation operation, int error, int nth = 0) {
+  auto calls = std::make_shared<int>(0);
+  return [=](FileOperation asked, std::string_view) {
+    if (asked != operation) return 0;
+    ++*calls;
+    return nth == 0 || *calls == nth ? error : 0;
+  };
+}
+
+// A hook that fails the first `count` calls of `operation` with `error`.
+FaultHook failFirstCalls(FileOperation operation, int error, int count) {
+  auto calls = std::make_shared<int>(0);
+  return [=](FileOperation asked, std::string_view) {
+    if (asked != operation) return 0;
+    return ++*calls <= count ? error : 0;
+  };
+}
+
+// A hook that interrupts the first call of every operation.
+FaultHook interruptEachOperationOnce() {
+  auto interrupted = std::make_shared<std::set<FileOperation>>();
+  return [=](FileOperation operation, std::string_view) {
+    return interrupted->insert(operation).second ? EINTR : 0;
+  };
+}
+
+std::string readAll(ReadOnlyFile& file, std::size_t bufferSize) {
+  std::string bytes;
+  std::vector<char> buffer(bufferSize);
+  while (const std::size_t got = file.readSome(buffer.data(), buffer.size())) {
+    bytes.append(buffer.data(), got);
+  }
+  return bytes;
+}
+
+std::string readAt(UserFile& file, std::uint64_t offset, std::size_t size) {
+  std::string bytes(size, '\0');
+  bytes.resize(file.readAt(offset, bytes.data(), size));
+  return bytes;
+}
+
+std::string errorName(int error) { return strerrorname_np(error); }
+
+class ReadOnlyFileTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+};
+
+TEST_F(ReadOnlyFileTest, ReadsEveryByteWithLargeAndSmallBuffers) {
+  std::string bytes;
+  for (int i = 0; i < 3 << 20; ++i) bytes += static_cast<char>(i * 7);
+  writeFile(dir_.file("CALLERS.LOG"), bytes);
+  for (const std::size_t bufferSize : {std::size_t{1} << 24, std::size_t{512}}) {
+    ReadOnlyFile file(dir_.file("CALLERS.LOG"));
+    EXPECT_EQ(readAll(file, bufferSize), bytes) << bufferSize;
+  }
+}
+
+TEST_F(ReadOnlyFileTest, FindsTheFileRegardlessOfCase) {
+  std::filesystem::create_directories(dir_.file("Bbs/Logs"));
+  writeFile(dir_.file("Bbs/Logs/callers.log"), "logged on\r\n");
+  ReadOnlyFile file(dir_.path() + "\\BBS\\LOGS\\CALLERS.LOG");
+  EXPECT_EQ(readAll(file, 512), "logged on\r\n");
+}
+
+TEST_F(ReadOnlyFileTest, ReportsWhyItCannotBeOpened) {
+  std::filesystem::create_directories(dir_.file("VEXTRL.CFG"));
+  writeFile(dir_.file("plain"), "");
+  struct Case {
+    std::string path;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {dir_.file("MISSING.LOG"), msg::kFileNotFound},
+      {dir_.file("NODIR/CALLERS.LOG"), msg::kPathNotFound},
+      {dir_.path() + "\\PLAIN\\CALLERS.LOG", msg::kPathNotFound},
+      {dir_.file("VEXTRL.CFG"), msg::kAccessError},
+      {dir_.file("CALLERS?.LOG"), msg::kBadFileName},
+      {dir_.file(std::string(300, 'L')), msg::kBadFileName},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failureOf([&] { ReadOnlyFile file(c.path); }), c.message)
+        << c.path;
+  }
+}
+
+TEST_F(ReadOnlyFileTest, MapsHostFailuresOfOpenAndRead) {
+  writeFile(dir_.file("CALLERS.LOG"), "data");
+  struct Case {
+    FileOperation operation;
+    int error;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {FileOperation::kOpen, EBUSY, msg::kPermissionDenied},
+      {FileOperation::kOpen, EACCES, msg::kAccessError},
+      {FileOperation::kOpen, EMFILE, msg::kFileNotFound},
+      {FileOperation::kRead, EIO, msg::kDeviceIoError},
+      {FileOperation::kRead, ENOMEDIUM, msg::kDiskNotReady},
+  };
+  for (const Case& c : cases) {
+    ScopedFaultHook hook(failCall(c.operation, c.error));
+    EXPECT_EQ(failureOf([&] {
+                ReadOnlyFile file(dir_.file("CALLERS.LOG"));
+                readAll(file, 512);
+              }),
+              c.message)
+        << errorName(c.error);
+  }
+}
+
+TEST_F(ReadOnlyFileTest, RetriesInterruptedCalls) {
+  writeFile(dir_.file("CALLERS.LOG"), "data");
+  ScopedFaultHook hook(interruptEachOperationOnce());
+  ReadOnlyFile file(dir_.file("CALLERS.LOG"));
+  EXPECT_EQ(readAll(file, 512), "data");
+}
+
+class UserFileTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+};
+
+TEST_F(UserFileTest, CreatesAMissingFileEmptyUnderTheNameAsWritten) {
+  {
+    UserFile file(dir_.path() + "\\USERS.DAT");
+    EXPECT_EQ(file.length(), 0u);
+    EXPECT_EQ(readAt(file, 0, 256), "");
+  }
+  EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"USERS.DAT"});
+  EXPECT_EQ(std::filesystem::file_size(dir_.file("USERS.DAT")), 0u);
+}
+
+TEST_F(UserFileTest, UsesAnExistingFileFoundRegardlessOfCase) {
+  writeFile(dir_.file("users.dat"), std::string(300, 'u'));
+  {
+    UserFile file(dir_.file("USERS.DAT"));
+    EXPECT_EQ(file.length(), 300u);
+  }
+  EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"users.dat"});
+}
+
+TEST_F(UserFileTest, ReadsRecordsByOffsetAndStopsAtTheEnd) {
+  const std::string bytes = std::string(256, 'a') + std::string(44, 'b');
+  writeFile(dir_.file("USERS.DAT"), bytes);
+  UserFile file(dir_.file("USERS.DAT"));
+  EXPECT_EQ(readAt(file, 0, 256), std::string(256, 'a'));
+  EXPECT_EQ(readAt(file, 256, 256), std::string(44, 'b'));
+  EXPECT_EQ(readAt(file, 512, 256), "");
+}
+
+TEST_F(UserFileTest, LeavesTheFileUnchanged) {
+  const std::string bytes = std::string(256, 'r');
+  writeFile(dir_.file("USERS.DAT"), bytes);
+  const auto before = std::filesystem::last_write_time(dir_.file("USERS.DAT"));
+  {
+    UserFile file(dir_.file("USERS.DAT"));
+    readAt(file, 0, 256);
+  }
+  EXPECT_EQ(readFile(dir_.file("USERS.DAT")), bytes);
+  EXPECT_EQ(std::filesystem::last_write_time(dir_.file("USERS.DAT")), before);
+}
+
+TEST_F(UserFileTest, ReadsAReadOnlyFile) {
+  writeFile(dir_.file("USERS.DAT"), "record");
+  chmod(dir_.file("USERS.DAT").c_str(), 0444);
+  UserFile file(dir_.file("USERS.DAT"));
+  EXPECT_EQ(readAt(file, 0, 256), "record");
+}
+
+TEST_F(UserFileTest, FallsBackToReadingOnlyWhenWritingIsRefused) {
+  // Run as root, the host never refuses, so the refusals are injected.
+  writeFile(dir_.file("USERS.DAT"), "record");
+  for (const int refusal : {EACCES, EPERM, EROFS}) {
+    ScopedFaultHook hook(failFirstCalls(FileOperation::kOpen, refusal, 2));
+    UserFile file(dir_.file("USERS.DAT"));
+    EXPECT_EQ(file.length(), 6u) << errorName(refusal);
+    EXPECT_EQ(readAt(file, 0, 256), "record") << errorName(refusal);
+  }
+}
+
+TEST_F(UserFileTest, CannotReadAFileOpenedForWritingOnly) {
+  writeFile(dir_.file("USERS.DAT"), "record");
+  ScopedFaultHook hook(failFirstCalls(FileOperation::kOpen, EACCES, 1));
+  UserFile file(dir_.file("USERS.DAT"));
+  EXPECT_EQ(failureOf([&] { readAt(file, 0, 256); }), msg::kAccessError);
+}
+
+TEST_F(UserFileTest, OpensAFileAnotherProgramCreatedMeanwhile) {
+  const std::string path = dir_.file("USERS.DAT");
+  // The second open is the creation; just before it, the file appears.
+  ScopedFaultHook hook([=, calls = 0](FileOperation operation,
+                                      std::string_view) mutable {
+    if (operation == FileOperation::kOpen && ++calls == 2) {
+      writeFile(path, "theirs");
+    }
+    return 0;
+  });
+  UserFile file(path);
+  EXPECT_EQ(readAt(file, 0, 256), "theirs");
+}
+
+TEST_F(UserFileTest, ReportsWhyItCannotBeOpenedOrCreated) {
+  writeFile(dir_.file("EXISTS.DAT"), "x");
+  std::filesystem::create_directories(dir_.file("USERS.DAT"));
+  struct Case {
+    std::string name;
+    FaultHook hook;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {"NODIR/USERS.DAT", nullptr, msg::kPathNotFound},
+      {"USERS.DAT", nullptr, msg::kAccessError},
+      {"USERS*.DAT", nullptr, msg::kBadFileName},
+      {"EXISTS.DAT", failCall(FileOperation::kOpen, EACCES),
+       msg::kAccessError},
+      {"EXISTS.DAT", failCall(FileOperation::kOpen, EBUSY),
+       msg::kPermissionDenied},
+      {"EXISTS.DAT", failCall(FileOperation::kOpen, EMFILE),
+       msg::kAccessError},
+      {"NEW.DAT", failCall(FileOperation::kOpen, ENOSPC, 2),
+       msg::kTooManyFiles},
+      {"NEW.DAT", failCall(FileOperation::kOpen, EACCES, 2),
+       msg::kAccessError},
+      {"NEW.DAT", failCall(FileOperation::kOpen, ENFILE, 2),
+       msg::kAccessError},
+  };
+  for (const Case& c : cases) {
+    ScopedFaultHook hook(c.hook);
+    EXPECT_EQ(failureOf([&] { UserFile file(dir_.file(c.name)); }),
+              c.message)
+        << c.name;
+    EXPECT_FALSE(fileExists(dir_.file("NEW.DAT")));
+  }
+}
+
+TEST_F(UserFileTest, MapsFailuresOfMeasuringAndReading) {
+  writeFile(dir_.file("USERS.DAT"), std::string(256, 'r'));
+  UserFile file(dir_.file("USERS.DAT"));
+  ScopedFaultHook hook(failCall(FileOperation::kRead, EIO));
+  EXPECT_EQ(failureOf([&] { file.length(); }), msg::kDeviceIoError);
+  EXPECT_EQ(failureOf([&] { readAt(file, 0, 256); }), msg::kDeviceIoError);
+}
+
+class BulletinFileTest : public ::testing::Test {
+ protected:
+  void write(BulletinFile& file, std::string_view bytes) {
+    file.writeAll(bytes.data(), bytes.size());
+  }
+  std::vector<std::string> names() const {
+    return listDirectory(dir_.path());
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(BulletinFileTest, CreatesAMissingBulletinUnderTheNameAsWritten) {
+  {
+    BulletinFile file(dir_.path() + "\\Today.BBS");
+    write(file, "line 1\r\n");
+    write(file, std::string(100000, 'x'));
+    file.commit();
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"Today.BBS"});
+  EXPECT_EQ(readFile(dir_.file("Today.BBS")),
+            "line 1\r\n" + std::string(100000, 'x'));
+}
+
+TEST_F(BulletinFileTest, ReplacesTheWholeBulletinUnderItsOwnName) {
+  writeFile(dir_.file("today.bbs"), std::string(5000, 'o'));
+  {
+    BulletinFile file(dir_.file("TODAY.BBS"));
+    write(file, "new");
+    EXPECT_EQ(readFile(dir_.file("today.bbs")), std::string(5000, 'o'));
+    file.commit();
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"today.bbs"});
+  EXPECT_EQ(readFile(dir_.file("today.bbs")), "new");
+}
+
+TEST_F(BulletinFileTest, GivesTheBoardReadAccessToANewBulletin) {
+  const mode_t oldMask = umask(022);
+  {
+    BulletinFile file(dir_.file("TODAY.BBS"));
+    file.commit();
+  }
+  umask(oldMask);
+  struct stat status;
+  ASSERT_EQ(stat(dir_.file("TODAY.BBS").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST_F(BulletinFileTest, LeavesThePreviousBulletinWhenNotCommitted) {
+  writeFile(dir_.file("TODAY.BBS"), "old");
+  {
+    BulletinFile file(dir_.file("TODAY.BBS"));
+    write(file, "half of a new one");
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
+  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "old");
+}
+
+TEST_F(BulletinFileTest, TwoWritersAtOnceEachReplaceItWhole) {
+  BulletinFile first(dir_.file("TODAY.BBS"));
+  BulletinFile second(dir_.file("TODAY.BBS"));
+  write(first, "first");
+  write(second, "second");
+  first.commit();
+  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "first");
+  second.commit();
+  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "second");
+  EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
+}
+
+TEST_F(BulletinFileTest, RetriesInterruptedCalls) {
+  ScopedFaultHook hook(interruptEachOperationOnce());
+  {
+    BulletinFile file(dir_.file("TODAY.BBS"));
+    write(file, "complete");
+    file.commit();
+  }
+  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "complete");
+}
+
+TEST_F(BulletinFileTest, AFailureLeavesThePreviousBulletinAsItWas) {
+  const std::string previous("previous\r\n\x1a\0tail", 15);
+  struct Case {
+    FileOperation operation;
+    int error;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {FileOperation::kOpen, EACCES, msg::kAccessError},
+      {FileOperation::kOpen, EBUSY, msg::kPermissionDenied},
+      {FileOperation::kOpen, EMFILE, msg::kTooManyFiles},
+      {FileOperation::kWrite, ENOSPC, msg::kDiskFull},
+      {FileOperation::kWrite, EDQUOT, msg::kDiskFull},
+      {FileOperation::kWrite, EROFS, msg::kPermissionDenied},
+      {FileOperation::kWrite, EIO, msg::kDeviceIoError},
+      {FileOperation::kFlush, EIO, msg::kDeviceIoError},
+      {FileOperation::kFlush, ENOSPC, msg::kDiskFull},
+      {FileOperation::kClose, EIO, msg::kDeviceIoError},
+      {FileOperation::kRename, EXDEV, msg::kDeviceIoError},
+      {FileOperation::kRename, EACCES, msg::kPermissionDenied},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(errorName(c.error));
+    writeFile(dir_.file("TODAY.BBS"), previous);
+    ScopedFaultHook hook(failCall(c.operation, c.error));
+    EXPECT_EQ(failureOf([&] {
+                BulletinFile file(dir_.file("TODAY.BBS"));
+                write(file, "replacement");
+                file.commit();
+              }),
+              c.message);
+    EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
+    EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), previous);
+  }
+}
+
+TEST_F(BulletinFileTest, AFailedFirstBulletinLeavesNoFile) {
+  ScopedFaultHook hook(failCall(FileOperation::kWrite, ENOSPC));
+  EXPECT_EQ(failureOf([&] {
+              BulletinFile file(dir_.file("TODAY.BBS"));
+              write(file, "text");
+            }),
+            msg::kDiskFull);
+  EXPECT_EQ(names(), std::vector<std::string>{});
+}
+
+TEST_F(BulletinFileTest, ReportsWhyItCannotBeOpened) {
+  std::filesystem::create_directories(dir_.file("TODAY.ANS"));
+  writeFile(dir_.file("plain"), "");
+  struct Case {
+    std::string path;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {dir_.file("TODAY.ANS"), msg::kAccessError},
+      {dir_.path() + "\\NODIR\\TODAY.BBS", msg::kPathNotFound},
+      {dir_.path() + "\\PLAIN\\TODAY.BBS", msg::kPathNotFound},
+      {dir_.file("TO|DAY.BBS"), msg::kBadFileName},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failureOf([&] { BulletinFile file(c.path); }), c.message)
+        << c.path;
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"TODAY.ANS", "plain"}));
+}
+
+}  // namespace
+}  // namespace vextrel
