@@ -1,1 +1,61 @@
-# Installation and packaging.
+# Installation and packaging: the program goes to bin/ and its manual page to
+# share/man/man1/ under the install prefix; `cpack -G DEB` packs the same
+# files under /usr into a Debian package.
+include(GNUInstallDirs)
+
+install(TARGETS vextrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/man/vextrel.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_PACKAGE_NAME vextrel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Vextrel")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "who-called-today bulletins for a dial-up bulletin board")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Vextrel reads a bulletin board's caller log and user file and writes two
+bulletins of today's calls for the board to show its callers: a plain one
+in code page 437 and an ANSI-colour one. Run it after every call from the
+board's logoff or event script.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vextrel maintainers <maintainers@vextrel.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+# dpkg-shlibdeps (from dpkg-dev) and file work out the library versions the
+# program needs; without them the package names the libraries it links.
+find_program(VEXTREL_DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(VEXTREL_FILE_PROGRAM file)
+if(VEXTREL_DPKG_SHLIBDEPS AND VEXTREL_FILE_PROGRAM)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+endif()
+
+include(CPack)
+
+if(VEXTREL_BUILD_TESTS)
+  set(install_tests ${PROJECT_SOURCE_DIR}/tests/install)
+
+  # The installed program, run from a temporary prefix on a small board.
+  add_test(NAME install
+           COMMAND ${install_tests}/install_test.sh ${CMAKE_COMMAND}
+                   ${PROJECT_BINARY_DIR})
+
+  # The manual page formats without a single warning.
+  add_test(NAME "manual page lint"
+           COMMAND ${install_tests}/manual_lint.sh
+                   ${PROJECT_SOURCE_DIR}/man/vextrel.1)
+
+  # The Debian package holds the program and its manual page, and the
+  # packed program runs.
+  add_test(NAME deb
+           COMMAND ${install_tests}/deb_test.sh ${CMAKE_CPACK_COMMAND}
+                   ${PROJECT_BINARY_DIR})
+
+  # Both exit 77 when the tools they need are not installed.
+  set_tests_properties("manual page lint" deb PROPERTIES SKIP_RETURN_CODE 77)
+  # Both write the install manifest of the build tree.
+  set_tests_properties(install deb PROPERTIES RESOURCE_LOCK install_manifest)
+endif()

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A small board for the installation tests, and a run of a program on it.
 # Sourced by the tests of this folder.
 
