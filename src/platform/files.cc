@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <random>
 
 #include "platform/dos_path.h"
@@ -129,17 +130,34 @@ std::string temporaryNameFor(const std::string& target) {
 }
 
 // Ends the run when an existing `target` may not be replaced: it is a
-// directory, or it is not writable.
-void rejectUnwritableTarget(const std::string& target, const Where& where) {
+// directory, or it is not writable. Gives its status, or nothing when there
+// is no such file yet.
+std::optional<struct stat> replaceableTarget(const std::string& target,
+                                             const Where& where) {
   struct stat status;
   if (stat(target.c_str(), &status) != 0) {
-    if (errno == ENOENT) return;
+    if (errno == ENOENT) return std::nullopt;
     fail(openFailureMessage(OpenMode::kBulletin, errno, true), where);
   }
   if (S_ISDIR(status.st_mode)) fail(msg::kAccessError, where);
   if (hostCall(FileOperation::kOpen, target,
                [&] { return access(target.c_str(), W_OK); }) != 0) {
     fail(openFailureMessage(OpenMode::kBulletin, errno, false), where);
+  }
+  return status;
+}
+
+// Gives the replacement of a bulletin the owner, group and permissions of
+// the file it replaces, so that a board's nodes running as other users can
+// still replace it in turn, as they could write it before. An owner or group
+// this user may not give is left as it is.
+void keepAttributes(int fd, const struct stat& previous) {
+  if (fchown(fd, previous.st_uid, previous.st_gid) != 0 &&
+      fchown(fd, static_cast<uid_t>(-1), previous.st_gid) != 0) {
+    // Neither is this user's to give: the replacement keeps its own.
+  }
+  if (fchmod(fd, previous.st_mode & 0777) != 0) {
+    // The replacement keeps the permissions it was created with.
   }
 }
 
@@ -222,12 +240,14 @@ std::size_t UserFile::readAt(std::uint64_t offset, char* buffer,
 
 BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
     : targetPath_(resolveDosPath(dosPath, where)), where_(where) {
-  rejectUnwritableTarget(targetPath_, where);
+  const std::optional<struct stat> previous =
+      replaceableTarget(targetPath_, where);
   for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
     const std::string candidate = temporaryNameFor(targetPath_);
     fd_ = openHost(targetPath_, candidate, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd_ >= 0) {
       temporaryPath_ = candidate;
+      if (previous) keepAttributes(fd_, *previous);
       return;
     }
     if (errno != EEXIST) break;

@@ -327,6 +327,23 @@ TEST_F(BulletinFileTest, GivesTheBoardReadAccessToANewBulletin) {
   EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
+// Nodes running as other users must still be able to write it after a run.
+TEST_F(BulletinFileTest, AReplacedBulletinKeepsThePermissionsItHad) {
+  for (const mode_t previous : {0666, 0664, 0600}) {
+    writeFile(dir_.file("TODAY.BBS"), "old");
+    chmod(dir_.file("TODAY.BBS").c_str(), previous);
+    const mode_t oldMask = umask(022);
+    {
+      BulletinFile file(dir_.file("TODAY.BBS"));
+      file.commit();
+    }
+    umask(oldMask);
+    struct stat status;
+    ASSERT_EQ(stat(dir_.file("TODAY.BBS").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, previous);
+  }
+}
+
 TEST_F(BulletinFileTest, LeavesThePreviousBulletinWhenNotCommitted) {
   writeFile(dir_.file("TODAY.BBS"), "old");
   {

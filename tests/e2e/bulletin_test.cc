@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/board_files.h"
+#include "support/user_records.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 

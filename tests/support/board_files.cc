@@ -20,13 +20,6 @@ std::string crlfLines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-std::string userRecord(std::string_view name, std::string_view city) {
-  std::string record(256, '\0');
-  record.replace(0, name.size(), name);
-  record.replace(47, city.size(), city);
-  return record;
-}
-
 std::string settingsFile(std::string_view userFileDir,
                          std::string_view logFileDir,
                          std::string_view outputBase,

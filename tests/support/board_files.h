@@ -19,9 +19,6 @@ std::string logoffLine(std::string_view name, std::string_view date,
 // The lines joined, each ended by CR LF.
 std::string crlfLines(const std::vector<std::string>& lines);
 
-// One 256-byte user record with `name` and `city` (zero-filled fields).
-std::string userRecord(std::string_view name, std::string_view city);
-
 // The nine lines of a settings file, each ended by CR LF.
 std::string settingsFile(std::string_view userFileDir,
                          std::string_view logFileDir,

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Runs the reliability tests of a build (ctest label "reliability") and prints
+# their figures: faults injected and files kept intact, kills and bulletins
+# broken, concurrent runs and bulletins mixed, the real-fault tests, and the
+# fuzz figures when a fuzz run left build-*/fuzz-summary.txt.
+# Usage: scripts/reliability.sh [build-dir]   (default: build)
+# Exits non-zero when a test fails or a figure shows a failure.
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build"}
+log="$build/reliability.log"
+
+if [ ! -f "$build/CTestTestfile.cmake" ]; then
+  echo "no build in $build: build it first (cmake -S $root -B $build)" >&2
+  exit 2
+fi
+
+ctest --test-dir "$build" -L reliability -V -j 2 > "$log" 2>&1
+ctest_status=$?
+failed=0
+
+# The value of figure $2 in the "RELIABILITY $1 ..." line, or "" without one.
+figure() {
+  sed -n "s/^\([0-9]*: \)\{0,1\}RELIABILITY $1 .*\b$2=\([0-9]*\).*/\2/p" "$log" |
+    tail -n 1
+}
+
+# Marks the run failed unless figure $1 is there and $2 $3 (e.g. -eq 0).
+check() {
+  if [ -z "$1" ] || ! [ "$1" "$2" "$3" ]; then failed=1; fi
+}
+
+echo "Reliability summary ($build)"
+
+points=$(figure fault-injection points)
+faults=$(figure fault-injection faults)
+intact=$(figure fault-injection intact)
+reported=$(figure fault-injection reported)
+harmless=$(figure fault-injection harmless)
+if [ -n "$faults" ]; then
+  echo "  fault injection: $points points of a run, $faults faults injected" \
+       "($reported reported, $harmless retried or harmless), $intact kept every file intact"
+else
+  echo "  fault injection: not run"
+fi
+check "$intact" -eq "${faults:--1}"
+
+runs=$(figure kill runs)
+killed=$(figure kill killed-while-running)
+broken=$(figure kill broken)
+leftover=$(figure kill leftover-temp)
+if [ -n "$runs" ]; then
+  echo "  kill tests: $runs runs killed with SIGKILL ($killed before they ended)," \
+       "$broken bulletins found broken, $leftover temporary files left over"
+else
+  echo "  kill tests: not run"
+fi
+check "$broken" -eq 0
+
+concurrent=$(figure concurrency runs)
+rounds=$(figure concurrency rounds)
+run_failures=$(figure concurrency failed)
+bulletins=$(figure concurrency bulletins)
+mixed=$(figure concurrency mixed)
+concurrent_leftover=$(figure concurrency leftover-temp)
+if [ -n "$concurrent" ]; then
+  echo "  concurrent runs: $concurrent runs in $rounds rounds, $run_failures failed," \
+       "$mixed of $bulletins bulletins found mixed, $concurrent_leftover temporary files left over"
+else
+  echo "  concurrent runs: not run"
+fi
+check "$mixed" -eq 0
+check "$run_failures" -eq 0
+
+# The real faults are separate tests; list how each ended and why one skipped.
+real_faults=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: RealFaultsTest\.' "$log" |
+  sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: RealFaultsTest\.([^ ]+) \.*( +|\*\*\*)([A-Za-z]+).*/    \1: \3/')
+echo "  real faults:${real_faults:+$'\n'}${real_faults:- not run}"
+grep -A1 -E ': Skipped$' "$log" | grep -vE ': Skipped$|^--$' |
+  sed -E 's/^[0-9]+: /      skipped because: /'
+
+for summary in "$build"/fuzz-summary.txt "$root"/build*/fuzz-summary.txt; do
+  [ -f "$summary" ] || continue
+  echo "  fuzzing ($summary):"
+  sed 's/^/    /' "$summary"
+  break
+done
+
+if [ "$ctest_status" -ne 0 ]; then
+  echo "Some reliability tests failed; see $log" >&2
+  failed=1
+fi
+exit "$failed"

@@ -1,0 +1,47 @@
+// Boards for the reliability tests: a day of many calls with locations and
+// the bulletins of an earlier run, kept as the bytes of every file so that
+// a test can tell exactly what a run changed.
+#ifndef VEXTREL_TESTS_RELIABILITY_BOARD_H_
+#define VEXTREL_TESTS_RELIABILITY_BOARD_H_
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vextrel::testing {
+
+// The regular files of a directory by name, with their bytes.
+using DirectoryContents = std::map<std::string, std::string>;
+
+// The bulletin names of every board here.
+inline constexpr char kPlainBulletin[] = "TODAY.BBS";
+inline constexpr char kColourBulletin[] = "TODAY.ANS";
+
+// True when the clock stands in a year 19xx, so that a caller log can hold
+// today's calls; the tests run under faketime for that.
+bool clockInCentury19();
+
+// A board in one directory: settings, a caller log of `calls` of today's
+// calls, a user file giving every seventh caller a location, and the
+// bulletins of an earlier run.
+DirectoryContents boardWithCalls(int calls);
+
+// The regular files of `path`, hidden ones too.
+DirectoryContents readDirectory(const std::string& path);
+
+// Writes every file of `contents` into `path`; other files stay.
+void writeDirectory(const std::string& path, const DirectoryContents& contents);
+
+// The names that are missing, extra or different in `actual`, for messages.
+std::string differences(const DirectoryContents& actual,
+                        const DirectoryContents& expected);
+
+// The hidden files that runs replacing the bulletins create beside them.
+std::vector<std::string> temporaryBulletins(const std::string& path);
+
+// Removes what temporaryBulletins() finds.
+void removeTemporaryBulletins(const std::string& path);
+
+}  // namespace vextrel::testing
+
+#endif  // VEXTREL_TESTS_RELIABILITY_BOARD_H_

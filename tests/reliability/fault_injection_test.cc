@@ -1,0 +1,390 @@
+// Every file operation of a run made to fail in turn, one at a time, with
+// each host error the system reports. The run must stop with the message of
+// the failure tables and exit status 1, write nothing after its report,
+// leave no temporary file, and change no file but a bulletin it had already
+// finished. The run goes on in this process, with the platform layer's fault
+// hook choosing the failing call.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/fault_hook.h"
+#include "reliability/board.h"
+#include "reliability/figures.h"
+#include "run/failure_messages.h"
+#include "run/run_sequence.h"
+#include "support/temp_dir.h"
+
+namespace vextrel::testing {
+namespace {
+
+constexpr std::string_view kBoardName = "Fault Board";
+
+// Enough calls that each bulletin takes more than one write.
+constexpr int kCalls = 900;
+
+// One question the platform layer put to the fault hook.
+struct HookCall {
+  FileOperation operation;
+  std::string path;
+  bool operator==(const HookCall&) const = default;
+};
+
+// Fails the call numbered `failAt` (from 0) with `error` and records all.
+class FaultPlan {
+ public:
+  static constexpr std::size_t kNever = static_cast<std::size_t>(-1);
+
+  FaultPlan(std::size_t failAt, int error) : failAt_(failAt), error_(error) {}
+
+  int ask(FileOperation operation, std::string_view path) {
+    calls_.push_back({operation, std::string(path)});
+    return calls_.size() - 1 == failAt_ ? error_ : 0;
+  }
+  const std::vector<HookCall>& calls() const { return calls_; }
+
+ private:
+  std::size_t failAt_;
+  int error_;
+  std::vector<HookCall> calls_;
+};
+
+// Runs in `directory` while it lives.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::string& directory)
+      : previous_(getcwd(nullptr, 0)) {
+    if (chdir(directory.c_str()) != 0) ADD_FAILURE() << "chdir " << directory;
+  }
+  ~WorkingDirectory() {
+    if (chdir(previous_) != 0) ADD_FAILURE() << "chdir back";
+    free(previous_);
+  }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  char* previous_;
+};
+
+// Sends standard output to file `path` until finish().
+class CapturedOutput {
+ public:
+  explicit CapturedOutput(std::string path) : path_(std::move(path)) {
+    std::fflush(stdout);
+    saved_ = dup(1);
+    const int file = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, 1);
+    close(file);
+  }
+  ~CapturedOutput() { restore(); }
+  CapturedOutput(const CapturedOutput&) = delete;
+  CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+  // Puts standard output back and gives what was written meanwhile.
+  std::string finish() {
+    restore();
+    return readFile(path_);
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stdout);
+    dup2(saved_, 1);
+    close(saved_);
+    saved_ = -1;
+  }
+
+  std::string path_;
+  int saved_ = -1;
+};
+
+// How many files this process has open.
+std::size_t openDescriptors() { return listDirectory("/proc/self/fd").size(); }
+
+// What one run in this process did.
+struct Outcome {
+  int exitStatus = -1;
+  long descriptorsLeftOpen = 0;
+  std::string console;
+  std::vector<HookCall> calls;
+  DirectoryContents files;
+};
+
+Outcome runBoard(const DirectoryContents& board, FaultPlan plan) {
+  TempDir boardDir;
+  TempDir consoleDir;
+  writeDirectory(boardDir.path(), board);
+  Outcome outcome;
+  const std::size_t openBefore = openDescriptors();
+  {
+    WorkingDirectory inBoard(boardDir.path());
+    CapturedOutput console(consoleDir.file("console"));
+    setFaultHook([&plan](FileOperation operation, std::string_view path) {
+      return plan.ask(operation, path);
+    });
+    outcome.exitStatus = runProgram(kBoardName);
+    setFaultHook({});
+    outcome.console = console.finish();
+  }
+  outcome.descriptorsLeftOpen =
+      static_cast<long>(openDescriptors()) - static_cast<long>(openBefore);
+  outcome.calls = plan.calls();
+  outcome.files = readDirectory(boardDir.path());
+  return outcome;
+}
+
+const char* operationName(FileOperation operation) {
+  switch (operation) {
+    case FileOperation::kOpen: return "open";
+    case FileOperation::kRead: return "read";
+    case FileOperation::kWrite: return "write";
+    case FileOperation::kFlush: return "flush";
+    case FileOperation::kRename: return "rename";
+    case FileOperation::kClose: return "close";
+  }
+  return "?";
+}
+
+bool writesData(FileOperation operation) {
+  return operation == FileOperation::kWrite ||
+         operation == FileOperation::kFlush ||
+         operation == FileOperation::kRename;
+}
+
+// A host error and the message it gives, by the way the failing call used
+// the file. The user file's ENOENT and refusals have no message of their
+// own: the file is then opened another way (see expectedMessage).
+struct HostError {
+  int error;
+  const char* name;
+  std::string_view readOnlyOpen;  // the settings file and the caller log
+  std::string_view userFileOpen;
+  std::string_view bulletinOpen;  // replacing the bulletin, creating its copy
+  std::string_view transfer;      // read, write, flush, rename, close
+};
+
+const HostError kHostErrors[] = {
+    {ENOENT, "ENOENT", msg::kFileNotFound, "", msg::kPathNotFound,
+     msg::kDeviceIoError},
+    {ENOTDIR, "ENOTDIR", msg::kPathNotFound, msg::kPathNotFound,
+     msg::kPathNotFound, msg::kDeviceIoError},
+    {ENAMETOOLONG, "ENAMETOOLONG", msg::kBadFileName, msg::kBadFileName,
+     msg::kBadFileName, msg::kDeviceIoError},
+    {EACCES, "EACCES", msg::kAccessError, "", msg::kAccessError,
+     msg::kPermissionDenied},
+    {EPERM, "EPERM", msg::kAccessError, "", msg::kAccessError,
+     msg::kPermissionDenied},
+    {EROFS, "EROFS", msg::kAccessError, "", msg::kAccessError,
+     msg::kPermissionDenied},
+    {EISDIR, "EISDIR", msg::kAccessError, msg::kAccessError, msg::kAccessError,
+     msg::kDeviceIoError},
+    {EBUSY, "EBUSY", msg::kPermissionDenied, msg::kPermissionDenied,
+     msg::kPermissionDenied, msg::kDeviceIoError},
+    {ENOSPC, "ENOSPC", msg::kFileNotFound, msg::kAccessError,
+     msg::kTooManyFiles, msg::kDiskFull},
+    {EDQUOT, "EDQUOT", msg::kFileNotFound, msg::kAccessError,
+     msg::kTooManyFiles, msg::kDiskFull},
+    {EFBIG, "EFBIG", msg::kFileNotFound, msg::kAccessError, msg::kTooManyFiles,
+     msg::kDiskFull},
+    {EMFILE, "EMFILE", msg::kFileNotFound, msg::kAccessError,
+     msg::kTooManyFiles, msg::kDeviceIoError},
+    {EEXIST, "EEXIST", msg::kFileNotFound, msg::kAccessError,
+     msg::kTooManyFiles, msg::kDeviceIoError},
+    {ENXIO, "ENXIO", msg::kDeviceUnavailable, msg::kDeviceUnavailable,
+     msg::kDeviceUnavailable, msg::kDeviceUnavailable},
+    {ETIMEDOUT, "ETIMEDOUT", msg::kDeviceTimeout, msg::kDeviceTimeout,
+     msg::kDeviceTimeout, msg::kDeviceTimeout},
+    {ENOMEDIUM, "ENOMEDIUM", msg::kDiskNotReady, msg::kDiskNotReady,
+     msg::kDiskNotReady, msg::kDiskNotReady},
+    {EMEDIUMTYPE, "EMEDIUMTYPE", msg::kDiskMediaError, msg::kDiskMediaError,
+     msg::kDiskMediaError, msg::kDiskMediaError},
+    {EIO, "EIO", msg::kDeviceIoError, msg::kDeviceIoError,
+     msg::kDeviceIoError, msg::kDeviceIoError},
+    {EINTR, "EINTR", "", "", "", ""},
+};
+
+bool isBulletin(const std::string& path) {
+  return path == kPlainBulletin || path == kColourBulletin;
+}
+
+// One point of the clean run at which a fault is injected.
+struct FaultPoint {
+  std::size_t index;
+  HookCall call;
+  int earlierOpens;  // opens of the same file before this call in the run
+};
+
+// The message the run stops with, or "" when it goes on to the end.
+std::string_view expectedMessage(const FaultPoint& point,
+                                 const HostError& host) {
+  // An interrupted call is made again.
+  if (host.error == EINTR) return "";
+  const std::string& path = point.call.path;
+  switch (point.call.operation) {
+    case FileOperation::kOpen:
+      if (path == "USERS.DAT") {
+        // Missing: creating it finds it there and opens it again.
+        if (host.error == ENOENT) return "";
+        // Refused: opened for writing only, enough to measure, not to read.
+        if (host.error == EACCES || host.error == EPERM ||
+            host.error == EROFS) {
+          return point.earlierOpens == 0 ? "" : msg::kAccessError;
+        }
+        return host.userFileOpen;
+      }
+      if (isBulletin(path)) {
+        // The second open creates the copy; a name taken gives another.
+        if (point.earlierOpens == 1 && host.error == EEXIST) return "";
+        return host.bulletinOpen;
+      }
+      return host.readOnlyOpen;
+    case FileOperation::kClose:
+      // A file only read has given all it holds.
+      if (!isBulletin(path)) return "";
+      return host.transfer;
+    default:
+      return host.transfer;
+  }
+}
+
+std::vector<FaultPoint> faultPoints(const std::vector<HookCall>& calls) {
+  std::vector<FaultPoint> points;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    int earlierOpens = 0;
+    for (std::size_t j = 0; j < i; ++j) {
+      earlierOpens += calls[j].path == calls[i].path &&
+                      calls[j].operation == FileOperation::kOpen;
+    }
+    points.push_back({i, calls[i], earlierOpens});
+  }
+  return points;
+}
+
+class FaultInjectionTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    board_ = new DirectoryContents(boardWithCalls(kCalls));
+    clean_ = new Outcome(runBoard(*board_, FaultPlan(FaultPlan::kNever, 0)));
+  }
+  static void TearDownTestSuite() {
+    delete board_;
+    delete clean_;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(clockInCentury19())
+        << "run under faketime (ctest does), so the log has today's calls";
+    ASSERT_EQ(clean_->exitStatus, 0) << clean_->console;
+  }
+
+  static const DirectoryContents& board() { return *board_; }
+  static const Outcome& clean() { return *clean_; }
+
+ private:
+  static DirectoryContents* board_;
+  static Outcome* clean_;
+};
+
+DirectoryContents* FaultInjectionTest::board_ = nullptr;
+Outcome* FaultInjectionTest::clean_ = nullptr;
+
+TEST_F(FaultInjectionTest, CleanRunUsesOneFileAtATimeInTheRunOrder) {
+  std::vector<std::string> uses;
+  for (const HookCall& call : clean().calls) {
+    if (uses.empty() || uses.back() != call.path) uses.push_back(call.path);
+  }
+  EXPECT_EQ(uses, (std::vector<std::string>{"VEXTRL.CFG", "USERS.DAT",
+                                            "CALLERS.LOG", "USERS.DAT",
+                                            kPlainBulletin, kColourBulletin}));
+  for (const char* bulletin : {kPlainBulletin, kColourBulletin}) {
+    EXPECT_NE(clean().files.at(bulletin), board().at(bulletin));
+  }
+  EXPECT_NE(clean().files.at(kPlainBulletin).find("Town 700"),
+            std::string::npos);
+  EXPECT_EQ(differences(clean().files, board()).find("extra"),
+            std::string::npos);
+}
+
+TEST_F(FaultInjectionTest, EveryOperationFailingInTurnWithEveryHostError) {
+  const std::vector<HookCall>& cleanCalls = clean().calls;
+  std::size_t plainCommit = 0;
+  for (std::size_t i = 0; i < cleanCalls.size(); ++i) {
+    if (cleanCalls[i] == HookCall{FileOperation::kRename, kPlainBulletin}) {
+      plainCommit = i;
+    }
+  }
+  ASSERT_GT(plainCommit, 0u);
+
+  long faults = 0;
+  long intact = 0;
+  long reported = 0;
+  const std::vector<FaultPoint> points = faultPoints(cleanCalls);
+  for (const FaultPoint& point : points) {
+    for (const HostError& host : kHostErrors) {
+      const std::string where = std::string(operationName(point.call.operation)) +
+                                " " + point.call.path + " (call " +
+                                std::to_string(point.index) + ") failing with " +
+                                host.name;
+      SCOPED_TRACE(where);
+      const Outcome run = runBoard(board(), FaultPlan(point.index, host.error));
+      const std::string_view message = expectedMessage(point, host);
+      ++faults;
+
+      // The run is the clean one up to the fault.
+      ASSERT_GT(run.calls.size(), point.index);
+      EXPECT_TRUE(std::equal(cleanCalls.begin(),
+                             cleanCalls.begin() + point.index + 1,
+                             run.calls.begin()));
+
+      DirectoryContents expectedFiles = clean().files;
+      if (message.empty()) {
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.console, clean().console);
+      } else {
+        ++reported;
+        EXPECT_EQ(run.exitStatus, 1);
+        const std::regex report(
+            "\n" + std::string(message) +
+            " in module VEXTRL20 at address [0-9A-F]{4}:[0-9A-F]{4}\n");
+        const std::string& banner = clean().console;
+        EXPECT_TRUE(run.console.starts_with(banner) &&
+                    std::regex_match(run.console.substr(banner.size()), report))
+            << run.console;
+        // After the fault only the failing file is touched, and not written.
+        for (std::size_t j = point.index + 1; j < run.calls.size(); ++j) {
+          EXPECT_EQ(run.calls[j].path, point.call.path);
+          EXPECT_FALSE(writesData(run.calls[j].operation))
+              << operationName(run.calls[j].operation);
+        }
+        expectedFiles = board();
+        if (point.index > plainCommit) {
+          expectedFiles[kPlainBulletin] = clean().files.at(kPlainBulletin);
+        }
+      }
+      EXPECT_EQ(run.descriptorsLeftOpen, 0);
+      const std::string changes = differences(run.files, expectedFiles);
+      EXPECT_EQ(changes, "");
+      intact += changes.empty();
+    }
+  }
+  printFigures("fault-injection",
+               {{"points", static_cast<long>(points.size())},
+                {"faults", faults},
+                {"reported", reported},
+                {"harmless", faults - reported},
+                {"intact", intact}});
+  EXPECT_EQ(intact, faults);
+}
+
+}  // namespace
+}  // namespace vextrel::testing

@@ -1,0 +1,374 @@
+// Real faults of the host, not injected ones: a file system that fills up,
+// read-only files and mounts, a directory where the user file should be,
+// files and directories that an unprivileged user may not use, and nodes
+// that run as different users. The board keeps its bulletins in OUT and its
+// caller log in LOGS, so that each can be given a fault of its own.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "reliability/board.h"
+#include "reliability/process.h"
+#include "run/failure_messages.h"
+#include "support/board_files.h"
+#include "support/temp_dir.h"
+
+namespace vextrel::testing {
+namespace {
+
+constexpr char kSetpriv[] = "/usr/bin/setpriv";
+
+// A board laid out over three directories: the board itself with settings
+// and user file, LOGS with the caller log, OUT with the bulletins.
+class LaidOutBoard {
+ public:
+  explicit LaidOutBoard(int calls) {
+    DirectoryContents files = boardWithCalls(calls);
+    std::filesystem::create_directory(logs());
+    std::filesystem::create_directory(out());
+    writeFile(log(), files.at("CALLERS.LOG"));
+    writeFile(dir_.file("USERS.DAT"), files.at("USERS.DAT"));
+    writeFile(dir_.file("VEXTRL.CFG"),
+              settingsFile("", "LOGS\\", "OUT\\TODAY", "16000", "0"));
+    bulletins_ = {{kPlainBulletin, files.at(kPlainBulletin)},
+                  {kColourBulletin, files.at(kColourBulletin)}};
+    writeDirectory(out(), bulletins_);
+  }
+
+  std::string path() const { return dir_.path(); }
+  std::string logs() const { return dir_.file("LOGS"); }
+  std::string log() const { return dir_.file("LOGS/CALLERS.LOG"); }
+  std::string out() const { return dir_.file("OUT"); }
+  std::string userFile() const { return dir_.file("USERS.DAT"); }
+  std::string bulletin(const char* name) const { return out() + "/" + name; }
+  // The bulletins of the earlier run.
+  const DirectoryContents& oldBulletins() const { return bulletins_; }
+
+ private:
+  TempDir dir_;
+  DirectoryContents bulletins_;
+};
+
+// What a run left on the console and how it ended.
+struct Finished {
+  int exitStatus = -1;
+  std::string output;
+};
+
+Finished runCommand(const std::vector<std::string>& command,
+                    const std::string& directory) {
+  TempDir console;
+  const ProcessEnd end = waitForProcess(
+      startProcess(command, directory, console.file("output")));
+  return {end.exitStatus, readFile(console.file("output"))};
+}
+
+Finished runAsThisUser(const LaidOutBoard& board) {
+  return runCommand({VEXTREL_BINARY}, board.path());
+}
+
+// The new bulletins of `calls` calls, from a run with nothing in the way.
+DirectoryContents freshBulletins(int calls) {
+  LaidOutBoard board(calls);
+  EXPECT_EQ(runAsThisUser(board).exitStatus, 0);
+  return readDirectory(board.out());
+}
+
+bool reports(const Finished& run, std::string_view message) {
+  return run.exitStatus == 1 &&
+         run.output.find("\n" + std::string(message) + " in module VEXTRL20") !=
+             std::string::npos;
+}
+
+// A tmpfs mounted on a directory while the object lives.
+class Tmpfs {
+ public:
+  Tmpfs(std::string target, const std::string& options)
+      : target_(std::move(target)) {
+    if (mount("tmpfs", target_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+      error_ = std::strerror(errno);
+    }
+  }
+  ~Tmpfs() {
+    if (error_.empty()) umount2(target_.c_str(), MNT_DETACH);
+  }
+  Tmpfs(const Tmpfs&) = delete;
+  Tmpfs& operator=(const Tmpfs&) = delete;
+
+  // Why the mount failed, or "" when it is in place.
+  const std::string& error() const { return error_; }
+
+  // Makes the file system read-only; gives the error, or "".
+  std::string remountReadOnly() {
+    if (mount(nullptr, target_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY,
+              nullptr) != 0) {
+      return std::strerror(errno);
+    }
+    return "";
+  }
+
+ private:
+  std::string target_;
+  std::string error_;
+};
+
+class RealFaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(clockInCentury19())
+        << "run under faketime (ctest does), so the log has today's calls";
+  }
+};
+
+// --- A file system that fills up -------------------------------------------
+
+struct FullDiskCase {
+  const char* name;
+  const char* options;     // of the file system holding the bulletins
+  std::string_view message;
+  bool plainFinished;      // the plain bulletin fits, the colour one does not
+};
+
+// Each bulletin of this board is more than 1.5 MB.
+constexpr int kLargeBoard = 20000;
+
+const FullDiskCase kFullDiskCases[] = {
+    {"no room for the plain bulletin", "size=1m", msg::kDiskFull, false},
+    {"room for the plain bulletin only", "size=2600k", msg::kDiskFull, true},
+    // The root directory and the two bulletins use up every inode.
+    {"no room for another file", "size=10m,nr_inodes=3", msg::kTooManyFiles,
+     false},
+};
+
+TEST_F(RealFaultsTest, FullFileSystemKeepsTheBulletins) {
+  const DirectoryContents fresh = freshBulletins(kLargeBoard);
+  for (const FullDiskCase& test : kFullDiskCases) {
+    SCOPED_TRACE(test.name);
+    LaidOutBoard board(kLargeBoard);
+    Tmpfs disk(board.out(), test.options);
+    if (!disk.error().empty()) {
+      GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.error()
+                   << "): a full file system needs root or CAP_SYS_ADMIN";
+    }
+    writeDirectory(board.out(), board.oldBulletins());
+
+    const Finished run = runAsThisUser(board);
+    EXPECT_TRUE(reports(run, test.message)) << run.output;
+    DirectoryContents expected = board.oldBulletins();
+    if (test.plainFinished) {
+      expected[kPlainBulletin] = fresh.at(kPlainBulletin);
+    }
+    EXPECT_EQ(differences(readDirectory(board.out()), expected), "");
+  }
+}
+
+// --- The user file ---------------------------------------------------------
+
+// A read-only bind mount of `directory` on itself while the object lives.
+class ReadOnlyBind {
+ public:
+  explicit ReadOnlyBind(std::string directory)
+      : directory_(std::move(directory)) {
+    if (mount(directory_.c_str(), directory_.c_str(), nullptr, MS_BIND,
+              nullptr) != 0) {
+      error_ = std::strerror(errno);
+      return;
+    }
+    mounted_ = true;
+    if (mount(nullptr, directory_.c_str(), nullptr,
+              MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      error_ = std::strerror(errno);
+    }
+  }
+  ~ReadOnlyBind() {
+    if (mounted_) umount2(directory_.c_str(), MNT_DETACH);
+  }
+  ReadOnlyBind(const ReadOnlyBind&) = delete;
+  ReadOnlyBind& operator=(const ReadOnlyBind&) = delete;
+
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string directory_;
+  std::string error_;
+  bool mounted_ = false;
+};
+
+constexpr int kSmallBoard = 60;
+
+TEST_F(RealFaultsTest, ReadOnlyUserFileIsReadAndLeftAsItWas) {
+  LaidOutBoard board(kSmallBoard);
+  const std::string users = readFile(board.userFile());
+  chmod(board.userFile().c_str(), 0444);
+  const Finished run = runAsThisUser(board);
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_NE(readFile(board.bulletin(kPlainBulletin)).find("Town 56"),
+            std::string::npos);
+  EXPECT_EQ(readFile(board.userFile()), users);
+}
+
+TEST_F(RealFaultsTest, UserFileOnAReadOnlyFileSystemIsRead) {
+  LaidOutBoard board(kSmallBoard);
+  std::filesystem::create_directory(board.path() + "/USERS");
+  const std::string users = readFile(board.userFile());
+  std::filesystem::rename(board.userFile(), board.path() + "/USERS/USERS.DAT");
+  writeFile(board.path() + "/VEXTRL.CFG",
+            settingsFile("USERS\\", "LOGS\\", "OUT\\TODAY", "16000", "0"));
+  ReadOnlyBind readOnly(board.path() + "/USERS");
+  if (!readOnly.error().empty()) {
+    GTEST_SKIP() << "cannot make a read-only bind mount here ("
+                 << readOnly.error() << "): needs root or CAP_SYS_ADMIN";
+  }
+  const Finished run = runAsThisUser(board);
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_NE(readFile(board.bulletin(kPlainBulletin)).find("Town 56"),
+            std::string::npos);
+  EXPECT_EQ(readFile(board.path() + "/USERS/USERS.DAT"), users);
+}
+
+TEST_F(RealFaultsTest, UserFileThatIsADirectoryIsAnAccessError) {
+  LaidOutBoard board(kSmallBoard);
+  std::filesystem::remove(board.userFile());
+  std::filesystem::create_directory(board.userFile());
+  const Finished run = runAsThisUser(board);
+  EXPECT_TRUE(reports(run, msg::kAccessError)) << run.output;
+  EXPECT_EQ(differences(readDirectory(board.out()), board.oldBulletins()), "");
+  EXPECT_TRUE(std::filesystem::is_directory(board.userFile()));
+}
+
+// --- An unprivileged user ----------------------------------------------------
+
+// The user and group ids of nobody, and of another unprivileged user that
+// shares its group.
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kOtherUser = 65533;
+constexpr gid_t kNobodysGroup = 65534;
+
+// The reason runs as unprivileged users are impossible here, or "".
+std::string whyNotUnprivileged() {
+  if (geteuid() != 0) return "not root, so cannot become another user";
+  if (access(kSetpriv, X_OK) != 0) {
+    return std::string(kSetpriv) + " missing (package util-linux)";
+  }
+  return "";
+}
+
+// Opens `board` to everyone, so that any user may use all of it.
+void openToEveryone(const LaidOutBoard& board) {
+  for (const std::string& dir : {board.path(), board.logs(), board.out()}) {
+    chmod(dir.c_str(), 0777);
+  }
+  for (const std::string& file :
+       {board.userFile(), board.bulletin(kPlainBulletin),
+        board.bulletin(kColourBulletin)}) {
+    chmod(file.c_str(), 0666);
+  }
+}
+
+// Runs the program as user `uid` of nobody's group, from a copy that any
+// user may run wherever the build lives; as this user for `uid` 0.
+Finished runAs(const LaidOutBoard& board, uid_t uid) {
+  if (uid == 0) return runAsThisUser(board);
+  TempDir programDir;
+  chmod(programDir.path().c_str(), 0755);
+  const std::string program = programDir.file("vextrel");
+  std::filesystem::copy_file(VEXTREL_BINARY, program);
+  return runCommand({kSetpriv, "--reuid=" + std::to_string(uid),
+                     "--regid=" + std::to_string(kNobodysGroup),
+                     "--clear-groups", program},
+                    board.path());
+}
+
+struct UnprivilegedCase {
+  const char* name;
+  std::function<void(const LaidOutBoard&)> refuse;  // the fault made
+  std::string_view message;  // "" for a run that succeeds
+  bool plainIsNew;           // the plain bulletin was finished before
+};
+
+const UnprivilegedCase kUnprivilegedCases[] = {
+    {"a read-only user file is read",
+     [](const LaidOutBoard& board) { chmod(board.userFile().c_str(), 0444); },
+     "", true},
+    {"an unreadable caller log",
+     [](const LaidOutBoard& board) { chmod(board.log().c_str(), 0); },
+     msg::kAccessError, false},
+    {"an unreadable directory of the caller log",
+     [](const LaidOutBoard& board) { chmod(board.logs().c_str(), 0); },
+     msg::kAccessError, false},
+    {"an unreadable user file",
+     [](const LaidOutBoard& board) { chmod(board.userFile().c_str(), 0); },
+     msg::kAccessError, false},
+    {"a bulletin directory without write permission",
+     [](const LaidOutBoard& board) { chmod(board.out().c_str(), 0555); },
+     msg::kAccessError, false},
+    {"a read-only plain bulletin",
+     [](const LaidOutBoard& board) {
+       chmod(board.bulletin(kPlainBulletin).c_str(), 0444);
+     },
+     msg::kAccessError, false},
+    {"a read-only colour bulletin",
+     [](const LaidOutBoard& board) {
+       chmod(board.bulletin(kColourBulletin).c_str(), 0444);
+     },
+     msg::kAccessError, true},
+};
+
+TEST_F(RealFaultsTest, FilesAnUnprivilegedUserMayNotUse) {
+  const std::string reason = whyNotUnprivileged();
+  if (!reason.empty()) GTEST_SKIP() << reason;
+  const DirectoryContents fresh = freshBulletins(kSmallBoard);
+  for (const UnprivilegedCase& test : kUnprivilegedCases) {
+    SCOPED_TRACE(test.name);
+    LaidOutBoard board(kSmallBoard);
+    const std::string users = readFile(board.userFile());
+    const std::string log = readFile(board.log());
+    openToEveryone(board);
+    test.refuse(board);
+
+    const Finished run = runAs(board, kNobody);
+    if (test.message.empty()) {
+      EXPECT_EQ(run.exitStatus, 0) << run.output;
+    } else {
+      EXPECT_TRUE(reports(run, test.message)) << run.output;
+    }
+    DirectoryContents expected = board.oldBulletins();
+    if (test.plainIsNew) expected[kPlainBulletin] = fresh.at(kPlainBulletin);
+    if (test.message.empty()) expected = fresh;
+    EXPECT_EQ(differences(readDirectory(board.out()), expected), "");
+    EXPECT_EQ(readFile(board.userFile()), users);
+    EXPECT_EQ(readFile(board.log()), log);
+  }
+}
+
+// The nodes of a board may run as different users; each must be able to
+// replace the bulletins another wrote, as it could write them before.
+TEST_F(RealFaultsTest, NodesRunningAsDifferentUsersReplaceEachOthersBulletins) {
+  const std::string reason = whyNotUnprivileged();
+  if (!reason.empty()) GTEST_SKIP() << reason;
+  const DirectoryContents fresh = freshBulletins(kSmallBoard);
+  LaidOutBoard board(kSmallBoard);
+  openToEveryone(board);
+  umask(022);
+  for (const uid_t node : {kNobody, kOtherUser, uid_t{0}, kNobody}) {
+    SCOPED_TRACE("run as user " + std::to_string(node));
+    const Finished run = runAs(board, node);
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(differences(readDirectory(board.out()), fresh), "");
+    for (const char* name : {kPlainBulletin, kColourBulletin}) {
+      struct stat status;
+      ASSERT_EQ(stat(board.bulletin(name).c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 0777, 0666u) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vextrel::testing
