@@ -23,7 +23,7 @@ std::uint32_t fnv1a(std::string_view bytes, std::uint32_t hash) {
 
 }  // namespace
 
-Location locationOf(const std::source_location& where) {
+Location locationOf(const Where& where) {
   std::uint32_t hash = fnv1a(baseName(where.file_name()), 2166136261u);
   hash = fnv1a(std::to_string(where.line()), hash);
   return Location{static_cast<std::uint16_t>(hash >> 16),
@@ -33,7 +33,7 @@ Location locationOf(const std::source_location& where) {
 Failure::Failure(std::string message, Location location)
     : message_(std::move(message)), location_(location) {}
 
-void fail(std::string_view message, const std::source_location& where) {
+void fail(std::string_view message, const Where& where) {
   throw Failure(std::string(message), locationOf(where));
 }
 

@@ -6,9 +6,10 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string>
 #include <string_view>
+
+#include "run/where.h"
 
 namespace vextrel {
 
@@ -19,7 +20,7 @@ struct Location {
 };
 
 // The location code of a call site, derived from its file name and line.
-Location locationOf(const std::source_location& where);
+Location locationOf(const Where& where);
 
 // A failure that ends the run: one message of the failure tables and where it
 // arose.
@@ -41,8 +42,7 @@ class Failure : public std::exception {
 
 // Ends the run with `message`, raised at the caller's site.
 [[noreturn]] void fail(std::string_view message,
-                       const std::source_location& where =
-                           std::source_location::current());
+                       const Where& where = Where::current());
 
 // The location code as printed: four upper-case hex digits, ":", four more.
 std::string locationText(Location location);

@@ -7,7 +7,7 @@
 namespace vextrel {
 namespace {
 
-Failure failureAtThisLine(const std::source_location& where = std::source_location::current()) {
+Failure failureAtThisLine(const Where& where = Where::current()) {
   return Failure("Overflow", locationOf(where));
 }
 
@@ -20,7 +20,7 @@ TEST(FailureTest, ReportLineNamesMessageModuleAndAddress) {
 TEST(FailureTest, LocationCodeIsUpperCaseHexInTwoHalves) {
   const std::regex form("[0-9A-F]{4}:[0-9A-F]{4}");
   for (const Location location :
-       {Location{0, 0}, Location{0xABCD, 0xEF01}, locationOf(std::source_location::current())}) {
+       {Location{0, 0}, Location{0xABCD, 0xEF01}, locationOf(Where::current())}) {
     EXPECT_TRUE(std::regex_match(locationText(location), form))
         << locationText(location);
   }

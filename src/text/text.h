@@ -5,14 +5,14 @@
 #ifndef VEXTREL_TEXT_TEXT_H_
 #define VEXTREL_TEXT_TEXT_H_
 
-#include <source_location>
 #include <string>
 #include <string_view>
+
+#include "run/where.h"
 
 namespace vextrel {
 
 using Text = std::string;
-using Where = std::source_location;
 
 // The longest text the system can hold.
 inline constexpr long kMaxTextLength = 32767;

@@ -5,15 +5,32 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <sstream>
 
 namespace vextrel::testing {
 
 namespace {
 
-// The command line: the program itself, or faketime in front of it.
+// The words of VEXTREL_TEST_WRAPPER, a tool such as valgrind that the
+// program is run under; none when it is unset.
+std::vector<std::string> wrapperWords() {
+  std::vector<std::string> words;
+  const char* wrapper = std::getenv("VEXTREL_TEST_WRAPPER");
+  std::istringstream stream(wrapper ? wrapper : "");
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+// The command line: the program itself, behind the wrapper and faketime.
 std::vector<std::string> commandLine(const ProgramRun& run) {
-  if (run.fakeDate.empty()) return {run.binary};
-  return {"faketime", run.fakeDate + " 12:00:00", run.binary};
+  std::vector<std::string> command;
+  if (!run.fakeDate.empty()) {
+    command = {"faketime", run.fakeDate + " 12:00:00"};
+  }
+  const std::vector<std::string> wrapper = wrapperWords();
+  command.insert(command.end(), wrapper.begin(), wrapper.end());
+  command.push_back(run.binary);
+  return command;
 }
 
 }  // namespace

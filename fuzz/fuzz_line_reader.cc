@@ -1,0 +1,95 @@
+// Arbitrary bytes through the line reader, with buffer and read sizes taken
+// from the input, line for line against the byte-at-a-time line model.
+//
+// Input: two bytes of buffer size, one of read size, one that repeats the
+// file (to reach lines past the length limit), one whose bits say before
+// which lines endOfFile is asked; the rest is the file.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "line_model.h"
+#include "require.h"
+#include "run/failure.h"
+#include "run/failure_messages.h"
+#include "text/line_reader.h"
+
+namespace vextrel::fuzz {
+namespace {
+
+constexpr std::size_t kHeaderBytes = 5;
+
+// Gives its bytes at most `chunk` at a time.
+class ChunkedSource : public ByteSource {
+ public:
+  ChunkedSource(std::string_view bytes, std::size_t chunk)
+      : bytes_(bytes), chunk_(chunk) {}
+  std::size_t readSome(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min({size, chunk_, bytes_.size() - position_});
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t chunk_;
+  std::size_t position_ = 0;
+};
+
+// The message readLine fails with, or "" when it gives `line`.
+std::string readLineInto(LineReader& reader, std::string& line) {
+  try {
+    line = std::string(reader.readLine());
+    return "";
+  } catch (const Failure& failure) {
+    return failure.message();
+  }
+}
+
+void checkFile(const std::uint8_t* header, std::string_view file) {
+  const std::size_t bufferSize = 1 + (header[0] | header[1] << 8) % 2048;
+  const std::size_t chunk = header[2] == 0 ? file.size() + 1 : header[2];
+  const unsigned askPattern = header[4];
+  ChunkedSource source(file, chunk);
+  LineReader reader(source, bufferSize);
+  LineModel model(file);
+  for (unsigned lineNumber = 0;; ++lineNumber) {
+    if (askPattern & (1u << lineNumber % 8)) {
+      require(reader.endOfFile() == model.endOfFile(), "endOfFile as modelled");
+    }
+    std::string line;
+    const std::string failure = readLineInto(reader, line);
+    if (model.endOfFile()) {
+      require(failure == msg::kInputPastEnd, "past the end is reported");
+      require(reader.endOfFile(), "the end stays reached");
+      return;
+    }
+    const ModelLine expected = model.readLine();
+    if (expected.text.size() >= static_cast<std::size_t>(kMaxTextLength)) {
+      require(failure == msg::kIllegalFunctionCall, "an over-long line fails");
+      return;
+    }
+    require(failure.empty(), "a line within the limit is read");
+    require(line == expected.text, "the line as modelled");
+  }
+}
+
+}  // namespace
+}  // namespace vextrel::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  if (size < vextrel::fuzz::kHeaderBytes) return 0;
+  const std::string_view body(
+      reinterpret_cast<const char*>(data) + vextrel::fuzz::kHeaderBytes,
+      size - vextrel::fuzz::kHeaderBytes);
+  const std::size_t repeats = data[3] < 16 ? 1 + data[3] * 4u : 1;
+  std::string file;
+  for (std::size_t i = 0; i < repeats; ++i) file += body;
+  vextrel::fuzz::checkFile(data, file);
+  return 0;
+}
