@@ -34,7 +34,9 @@ mkdir "$work/boards"
 export TMPDIR="$work/boards"
 mkdir -p "$build/artifacts"
 
-printf '%-18s %12s %8s\n' "fuzz target" executions crashes
+# The figures also go to fuzz-summary.txt, which the reliability summary shows.
+summary="$build/fuzz-summary.txt"
+printf '%-18s %12s %8s\n' "fuzz target" executions crashes | tee "$summary"
 failed=0
 for target in "${targets[@]}"; do
   corpus="$work/$target/corpus"
@@ -50,7 +52,8 @@ for target in "${targets[@]}"; do
     tail -1)
   crashes=$(find "$artifacts" -type f | wc -l)
   if [ "$status" -ne 0 ] && [ "$crashes" -eq 0 ]; then crashes=1; fi
-  printf '%-18s %12s %8s\n' "fuzz_$target" "${executions:-?}" "$crashes"
+  printf '%-18s %12s %8s\n' "fuzz_$target" "${executions:-?}" "$crashes" |
+    tee -a "$summary"
   if [ "$crashes" -ne 0 ]; then
     failed=1
     cp "$artifacts/"* "$build/artifacts/" 2> /dev/null || true

@@ -1,15 +1,40 @@
 #!/usr/bin/env bash
-# Builds Vextrel and runs every test.
+# Builds Vextrel and runs every test: the unit, end-to-end, installation and
+# reliability tests; the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer; each fuzz target for a bounded time; valgrind
+# memcheck on the end-to-end tests; then the reliability summary.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
+cd "$root"
 
-if ! command -v faketime > /dev/null; then
-  echo "The end-to-end tests need faketime: apt-get install -y faketime" >&2
+missing=()
+for tool in cmake g++ faketime clang++ valgrind; do
+  command -v "$tool" > /dev/null || missing+=("$tool")
+done
+if ((${#missing[@]})); then
+  echo "Missing: ${missing[*]}. On Debian:" >&2
+  echo "  apt-get install -y cmake g++ libgtest-dev faketime clang libclang-rt-14-dev valgrind groff-base" >&2
   exit 1
 fi
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+jobs=$(nproc)
+
+echo "== Release build and all tests"
+cmake --preset release
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
+
+echo "== All tests built with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+echo "== Fuzzing from the committed seed corpus"
+scripts/fuzz.sh "${VEXTREL_FUZZ_SECONDS:-30}"
+
+echo "== valgrind memcheck on the end-to-end tests"
+scripts/valgrind.sh
+
+echo "== Reliability summary"
+scripts/reliability.sh build
