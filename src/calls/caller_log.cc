@@ -1,5 +1,6 @@
 #include "calls/caller_log.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <utility>
@@ -13,21 +14,10 @@ namespace vextrel {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12>
-    kMonthNames = {{
-        {"01", "Jan"},
-        {"02", "Feb"},
-        {"03", "Mar"},
-        {"04", "Apr"},
-        {"05", "May"},
-        {"06", "Jun"},
-        {"07", "Jul"},
-        {"08", "Aug"},
-        {"09", "Sep"},
-        {"10", "Oct"},
-        {"11", "Nov"},
-        {"12", "Dec"},
-    }};
+constexpr std::array<std::string_view, 12> kMonthNames = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec",
+};
 
 // Distances from the keyword of a logon or logoff line to its fields.
 constexpr long kMonthOffset = 13;
@@ -36,6 +26,7 @@ constexpr long kYearOffset = 19;
 constexpr long kLogonTimeOffset = 22;
 constexpr long kLogoffTimeOffset = 23;
 constexpr long kTimeLength = 5;
+constexpr long kDateLength = kYearOffset + 2 - kMonthOffset;
 constexpr double kMinutesPerDay = 1440;
 
 // What the scan carries from line to line.
@@ -44,46 +35,97 @@ struct Scan {
   LogDate& logDate;
   const TodaySource& today;
   float lastLogonMinute = 0;
+  // The last date today() gave, and the same date in the form of a log
+  // date: "MM-DD-YY" of "MM-DD-YYYY".
+  Text lastToday = {};
+  Text todayAsLogDate = {};
+  // The bytes from the month to the year of the last logon line, and
+  // whether it was dated today.
+  Text lastDateBytes = {};
+  bool lastDatedToday = false;
 };
 
-// Today's date in the form of a log date: "MM-DD-YY" of "MM-DD-YYYY".
-Text todayAsLogDate(std::string_view today) {
-  return joinText(leftText(today, 6), rightText(today, 2));
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The `length` bytes of `line` from position `start` (at least 1) on, fewer
+// when the line ends first: midText without making a text.
+std::string_view fieldAt(std::string_view line, long start, long length) {
+  const std::size_t offset = static_cast<std::size_t>(start - 1);
+  if (offset >= line.size()) return {};
+  return line.substr(offset, static_cast<std::size_t>(length));
+}
+
+// The name of the month whose digits are "01" to "12", else empty.
+std::string_view monthNameOf(std::string_view digits) {
+  if (digits.size() != 2 || !isDigit(digits[0]) || !isDigit(digits[1])) {
+    return {};
+  }
+  const int month = (digits[0] - '0') * 10 + (digits[1] - '0');
+  if (month < 1 || month > 12) return {};
+  return kMonthNames[static_cast<std::size_t>(month - 1)];
 }
 
 // Keeps the date of the logon line whose keyword stands at `keyword`;
 // a month that names no month keeps the earlier month name.
 void keepLogDate(std::string_view line, long keyword, LogDate& logDate) {
-  logDate.monthDigits = midText(line, keyword + kMonthOffset, 2);
-  for (const auto& [digits, name] : kMonthNames) {
-    if (logDate.monthDigits == digits) logDate.monthName = name;
-  }
-  logDate.dayDigits = midText(line, keyword + kDayOffset, 2);
-  logDate.yearDigits = midText(line, keyword + kYearOffset, 2);
+  logDate.monthDigits = fieldAt(line, keyword + kMonthOffset, 2);
+  const std::string_view monthName = monthNameOf(logDate.monthDigits);
+  if (!monthName.empty()) logDate.monthName = monthName;
+  logDate.dayDigits = fieldAt(line, keyword + kDayOffset, 2);
+  logDate.yearDigits = fieldAt(line, keyword + kYearOffset, 2);
 }
 
-// True when the kept log date, read in the century of `today`, is today.
-bool isDatedToday(const LogDate& logDate, std::string_view today) {
-  const Text date =
-      logDate.monthDigits + "-" + logDate.dayDigits + "-" + logDate.yearDigits;
-  return date == todayAsLogDate(today);
+// True when monthDigits + "-" + dayDigits + "-" + yearDigits of `logDate`
+// is `expected`, compared piece by piece.
+bool datesEqual(const LogDate& logDate, std::string_view expected) {
+  for (const std::string_view piece :
+       {std::string_view(logDate.monthDigits), std::string_view("-"),
+        std::string_view(logDate.dayDigits), std::string_view("-"),
+        std::string_view(logDate.yearDigits)}) {
+    if (!expected.starts_with(piece)) return false;
+    expected.remove_prefix(piece.size());
+  }
+  return expected.empty();
+}
+
+// Keeps the date of the logon line whose keyword stands at `keyword` and
+// tells whether it is today, read in the century of today.
+bool keepDateOfLogon(std::string_view line, long keyword, Scan& scan) {
+  Text today = scan.today();
+  const bool sameToday = today == scan.lastToday;
+  if (!sameToday) {
+    scan.todayAsLogDate = joinText(leftText(today, 6), rightText(today, 2));
+    scan.lastToday = std::move(today);
+  }
+  // Most logon lines carry the date of the one before, which the log date
+  // holds already.
+  const std::string_view dateBytes =
+      fieldAt(line, keyword + kMonthOffset, kDateLength);
+  if (sameToday && dateBytes.size() == kDateLength &&
+      dateBytes == scan.lastDateBytes) {
+    return scan.lastDatedToday;
+  }
+  keepLogDate(line, keyword, scan.logDate);
+  scan.lastDateBytes = dateBytes;
+  scan.lastDatedToday = datesEqual(scan.logDate, scan.todayAsLogDate);
+  return scan.lastDatedToday;
 }
 
 void handleLogon(std::string_view line, long keyword, Scan& scan) {
-  keepLogDate(line, keyword, scan.logDate);
-  if (!isDatedToday(scan.logDate, scan.today())) return;
+  if (!keepDateOfLogon(line, keyword, scan)) return;
   // The name ends one character before the keyword; a keyword at the very
   // start leaves no name.
   const long nameLength = keyword >= 2 ? keyword - 2 : 0;
   const CallRecord& call = scan.table.appendCall(
-      leftText(line, nameLength),
-      midText(line, keyword + kLogonTimeOffset, kTimeLength));
+      line.substr(0, static_cast<std::size_t>(nameLength)),
+      fieldAt(line, keyword + kLogonTimeOffset, kTimeLength));
   scan.lastLogonMinute = minuteOfDay(call.logonTime);
 }
 
 void handleLogoff(std::string_view line, long keyword, Scan& scan) {
   CallRecord& call = scan.table.currentCall();
-  call.logoffTime = midText(line, keyword + kLogoffTimeOffset, kTimeLength);
+  call.logoffTime.assign(
+      fieldAt(line, keyword + kLogoffTimeOffset, kTimeLength));
   const double logoffMinute = minuteOfDay(call.logoffTime);
   double minutes = logoffMinute - scan.lastLogonMinute;
   // The call ran past midnight.
@@ -135,6 +177,14 @@ void handleLine(std::string_view line, Scan& scan) {
   }
 }
 
+// parseNumber of the hours or minutes of a time, two digits read at once.
+double timeNumber(std::string_view digits) {
+  if (digits.size() == 2 && isDigit(digits[0]) && isDigit(digits[1])) {
+    return (digits[0] - '0') * 10 + (digits[1] - '0');
+  }
+  return parseNumber(digits);
+}
+
 // todayText, asked again only when the clock has moved on a second.
 TodaySource clockToday() {
   return [second = std::time_t{-1}, text = Text()]() mutable {
@@ -150,8 +200,9 @@ TodaySource clockToday() {
 }  // namespace
 
 float minuteOfDay(std::string_view time) {
-  const double hours = parseNumber(leftText(time, 2));
-  const double minutes = parseNumber(rightText(time, 2));
+  const std::size_t width = std::min<std::size_t>(time.size(), 2);
+  const double hours = timeNumber(time.substr(0, width));
+  const double minutes = timeNumber(time.substr(time.size() - width));
   return static_cast<float>(hours * 60 + minutes);
 }
 

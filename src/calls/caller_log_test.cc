@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "run/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/memory_streams.h"
+#include "support/plain_lines.h"
 #include "support/temp_dir.h"
+#include "text/number_parse.h"
 #include "text/today.h"
 
 namespace vextrel {
@@ -271,6 +274,207 @@ TEST(ScanCallerLines, KeepsEveryCallOfABusyDayPastTheCapacity) {
   EXPECT_EQ(
       describe(scanned.table.slot(300)),
       "[caller 299] 10:00-10:10 10min dl1 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1");
+}
+
+// The log date and every slot, slot 0 included, in one text.
+std::string describeAll(const CallTable& table, const LogDate& date) {
+  std::string all = describe(date);
+  for (std::size_t slot = 0; slot <= table.callCount(); ++slot) {
+    all += "\n" + describe(table.slot(slot));
+  }
+  return all;
+}
+
+// What scanning `log` through a buffer of `bufferSize` bytes, fed `chunk`
+// bytes at a time, leaves: the table and date, or the failure.
+std::string scanOutcome(const std::string& log, std::size_t bufferSize,
+                        std::size_t chunk) {
+  testing::StringSource source(log, chunk);
+  LineReader reader(source, bufferSize);
+  CallTable table(50);
+  LogDate date;
+  const std::string failure = failureOf([&] {
+    scanCallerLines(
+        reader, [] { return Text(kToday); }, table, date);
+  });
+  if (!failure.empty()) return "failure: " + failure;
+  return describeAll(table, date);
+}
+
+// A log that holds every line rule and every kind of line; its last call's
+// logoff line ends at a Ctrl-Z, and the logon after it is never read.
+std::string logOfEveryRule() {
+  using namespace std::string_literals;
+  return logOf({logon("Owl", "03-06-95", "09:00"), "Downloaded file: A"}) +
+         logon("Moth", "03-07-95", "10:00") + "\r" +
+         "Downloaded file: B\n\rUploaded\0 file: C\r\n"s +
+         "Entered message\nNEW USER added\r\n" + "\r\n" + std::string(40, '*') +
+         "\r\n" + "Loss of carrier detected\r" +
+         "Incorrect password attempt\r\n" + logoff("10:42") + "\r\n" +
+         logon("Kite", "03/07/95", "11:00") + "\r\n" + logoff("11:05") +
+         "\x1a" + logOf({logon("Late", "03-07-95", "12:00")});
+}
+
+TEST(ScanCallerLines, FollowsEveryLineRule) {
+  const Scanned scanned = scanLog(logOfEveryRule());
+  EXPECT_EQ(
+      scanned.calls(),
+      (std::vector<std::string>{
+          "[Moth] 10:00-10:42 42min dl1 ul0 msg1 new[ ]0 drop[D]1 bad1 #1",
+          "[Kite] 11:00-11:05 5min dl0 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1"}));
+  EXPECT_EQ(describe(scanned.logDate), "03|Mar|07|95");
+}
+
+TEST(ScanCallerLines, AnyBufferAndChunkSizeGiveTheSameCallsAndDate) {
+  const std::string log = logOfEveryRule();
+  const std::string expected =
+      scanOutcome(log, LineReader::kDefaultBufferSize, log.size());
+  for (std::size_t buffer = 1; buffer <= log.size() + 1; ++buffer) {
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{5}, log.size()}) {
+      ASSERT_EQ(scanOutcome(log, buffer, chunk), expected)
+          << "buffer " << buffer << ", chunk " << chunk;
+    }
+  }
+}
+
+float plainMinuteOfDay(std::string_view time) {
+  return static_cast<float>(parseNumber(leftText(time, 2)) * 60 +
+                            parseNumber(rightText(time, 2)));
+}
+
+// The scan the plain way: lines byte by byte, the kinds tested one after
+// the other with findText, the fields cut with midText and leftText.
+std::string plainScanOutcome(const std::string& log) {
+  static const std::vector<std::pair<std::string, std::string>> months = {
+      {"01", "Jan"}, {"02", "Feb"}, {"03", "Mar"}, {"04", "Apr"},
+      {"05", "May"}, {"06", "Jun"}, {"07", "Jul"}, {"08", "Aug"},
+      {"09", "Sep"}, {"10", "Oct"}, {"11", "Nov"}, {"12", "Dec"}};
+  static const std::vector<std::string> keywords = {
+      "logged on",      "Downloaded file:",
+      "Uploaded file:", "Entered message",
+      "NEW USER added", "Loss of carrier detected",
+      "logged off",     "Incorrect password attempt"};
+  CallTable table(50);
+  LogDate date;
+  float lastLogonMinute = 0;
+  const std::string failure = failureOf([&] {
+    for (const std::string& line : testing::plainLines(log)) {
+      if (line == std::string(40, '*')) continue;
+      std::size_t kind = 0;
+      long p = 0;
+      while (kind < keywords.size() &&
+             (p = findText(line, keywords[kind])) == 0) {
+        ++kind;
+      }
+      CallRecord& call = table.currentCall();
+      if (kind == 0) {
+        date.monthDigits = midText(line, p + 13, 2);
+        for (const auto& [digits, name] : months) {
+          if (date.monthDigits == digits) date.monthName = name;
+        }
+        date.dayDigits = midText(line, p + 16, 2);
+        date.yearDigits = midText(line, p + 19, 2);
+        const Text today(kToday);
+        if (date.monthDigits + "-" + date.dayDigits + "-" + date.yearDigits !=
+            leftText(today, 6) + rightText(today, 2)) {
+          continue;
+        }
+        const CallRecord& added = table.appendCall(
+            leftText(line, p >= 2 ? p - 2 : 0), midText(line, p + 22, 5));
+        lastLogonMinute = plainMinuteOfDay(added.logonTime);
+      } else if (kind == 1) {
+        call.downloads += 1;
+      } else if (kind == 2) {
+        call.uploads += 1;
+      } else if (kind == 3) {
+        call.messages += 1;
+      } else if (kind == 4) {
+        call.newUserFlag = "N";
+        call.newUsers += 1;
+      } else if (kind == 5) {
+        call.dropFlag = "D";
+        call.carrierDrops += 1;
+      } else if (kind == 6) {
+        call.logoffTime = midText(line, p + 23, 5);
+        const double off = plainMinuteOfDay(call.logoffTime);
+        double minutes = off - lastLogonMinute;
+        if (minutes < 0) minutes = (1440 - lastLogonMinute) + off;
+        call.minutesOnline = static_cast<float>(minutes);
+      } else if (kind == 7) {
+        call.badPasswords += 1;
+      }
+    }
+  });
+  if (!failure.empty()) return "failure: " + failure;
+  return describeAll(table, date);
+}
+
+TEST(ScanCallerLines, AgreesWithAPlainScanOnRandomLogs) {
+  using namespace std::string_literals;
+  const std::vector<std::string> pieces = {
+      "Moth logged on at 03-07-95 10:00",
+      "Owl logged on at 03/07/95 23:59",
+      "x logged on at 03-07-95 1:5",
+      "logged on at 03-07-95 08:15",
+      "Kite logged on at 03-06-95 10:00",
+      "Kite logged on at 13-01-94 ab:cd",
+      "Kite logged on at  3-07-95 10:00",
+      "Kite logged on at 03-07-9",
+      "Kite logged on at 12-24-94 10:00",
+      "Kite logged on at 00-07-95 10:00",
+      "Moth logged off at 03-07-95 10:30",
+      "Moth logged off at 03-07-95 00:10",
+      "logged off at 03-07-95 14:",
+      "Moth logged off",
+      "Downloaded file: A.ZIP",
+      "Uploaded file: B",
+      "Entered message to All",
+      "NEW USER added",
+      "Loss of carrier detected",
+      "Incorrect password attempt",
+      std::string(40, '*'),
+      std::string(39, '*'),
+      "logged",
+      "logged o",
+      "ogged on",
+      "Downloaded",
+      "file:",
+      "NEW USER",
+      "Loss of",
+      "ed",
+      "d ",
+      " m",
+      "on",
+      "of",
+      "de",
+      "ct",
+      "Logged on",
+      "x",
+      " ",
+      "12:30",
+      "\0"s,
+      "\n",
+  };
+  const std::vector<std::string> lineEnds = {"\r\n", "\r\n", "\r\n", "\r",
+                                             "\n",   "\n\r", "\0"s,  ""};
+  std::mt19937 random(19950307);
+  auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string log;
+    for (std::size_t n = pick(40); n > 0; --n) {
+      log += pieces[pick(pieces.size())];
+      log += lineEnds[pick(lineEnds.size())];
+      if (pick(200) == 0) log += "\x1a";
+    }
+    const std::size_t buffer =
+        pick(4) == 0 ? LineReader::kDefaultBufferSize : 1 + pick(64);
+    const std::size_t chunk = 1 + pick(log.size() + 1);
+    ASSERT_EQ(scanOutcome(log, buffer, chunk), plainScanOutcome(log))
+        << "round " << round << ", buffer " << buffer << ", chunk " << chunk;
+  }
 }
 
 TEST(ScanCallerLog, ReadsCallersLogInTheLogDirectory) {

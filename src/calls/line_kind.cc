@@ -1,9 +1,10 @@
 #include "calls/line_kind.h"
 
+#include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vextrel {
 
@@ -26,29 +27,47 @@ constexpr std::array<Keyword, 8> kKeywords = {{
     {"Incorrect password attempt", LineKind::kBadPassword},
 }};
 
-// For each byte, the keywords (bit i for kKeywords[i]) that start with it.
-constexpr std::array<std::uint8_t, 256> kKeywordsByFirstByte = [] {
-  std::array<std::uint8_t, 256> table{};
-  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
-    const auto first = static_cast<unsigned char>(kKeywords[i].text.front());
-    table[first] |= static_cast<std::uint8_t>(1u << i);
+// A line is searched through a window as long as the shortest keyword, for
+// keywords that start where the window starts. The last two bytes of the
+// window tell how far it may move on: most pairs of bytes stand in no
+// keyword, and the window then passes over kWindow - 1 bytes at once.
+constexpr std::size_t kWindow = [] {
+  std::size_t shortest = kKeywords[0].text.size();
+  for (const Keyword& keyword : kKeywords) {
+    shortest = std::min(shortest, keyword.text.size());
   }
-  return table;
+  return shortest;
 }();
 
-constexpr std::size_t kSeparatorLength = 40;
-
-bool isSeparator(std::string_view line) {
-  return line.size() == kSeparatorLength &&
-         line.find_first_not_of('*') == std::string_view::npos;
+// The two bytes that end the window, as one number.
+constexpr std::size_t pairAt(std::string_view text, std::size_t end) {
+  return std::size_t{static_cast<unsigned char>(text[end - 1])} << 8 |
+         static_cast<unsigned char>(text[end]);
 }
 
-// True when `keyword` stands in `line` at index `i`, whose byte is already
-// known to be the keyword's first; the second byte rules out most candidates
-// before the whole keyword is compared.
-bool standsAt(std::string_view line, std::size_t i, std::string_view keyword) {
-  return line.size() - i >= keyword.size() && line[i + 1] == keyword[1] &&
-         line.compare(i, keyword.size(), keyword) == 0;
+// For each pair of bytes that ends the window, how far the window may move
+// on without passing over the start of a keyword: 0 when a keyword may start
+// right at the window, kWindow - 1 for a pair that stands in no keyword's
+// first kWindow bytes.
+constexpr std::array<std::uint8_t, 65536> kShifts = [] {
+  std::array<std::uint8_t, 65536> shifts{};
+  shifts.fill(kWindow - 1);
+  for (const Keyword& keyword : kKeywords) {
+    for (std::size_t end = 1; end < kWindow; ++end) {
+      std::uint8_t& shift = shifts[pairAt(keyword.text, end)];
+      shift = std::min<std::uint8_t>(shift, kWindow - 1 - end);
+    }
+  }
+  return shifts;
+}();
+
+constexpr std::string_view kSeparator =
+    "****************************************";
+
+// With its length known, the comparison is a few word compares in place.
+bool isSeparator(std::string_view line) {
+  return line.size() == kSeparator.size() &&
+         std::memcmp(line.data(), kSeparator.data(), kSeparator.size()) == 0;
 }
 
 }  // namespace
@@ -56,18 +75,28 @@ bool standsAt(std::string_view line, std::size_t i, std::string_view keyword) {
 LineClass classifyLine(std::string_view line) {
   if (isSeparator(line)) return {LineKind::kSeparator, 0};
   LineClass found;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    unsigned candidates =
-        kKeywordsByFirstByte[static_cast<unsigned char>(line[i])];
-    while (candidates != 0) {
-      const Keyword& keyword = kKeywords[std::countr_zero(candidates)];
-      candidates &= candidates - 1;
-      if (keyword.kind < found.kind && standsAt(line, i, keyword.text)) {
-        found = {keyword.kind, static_cast<long>(i) + 1};
-        // Nothing can come before a logon.
-        if (found.kind == LineKind::kLogon) return found;
+  // Every place a keyword may start is reached from left to right, so the
+  // first place found for a kind is its first in the line.
+  for (std::size_t end = kWindow - 1; end < line.size();) {
+    const std::size_t shift = kShifts[pairAt(line, end)];
+    if (shift != 0) {
+      end += shift;
+      continue;
+    }
+    const std::size_t start = end + 1 - kWindow;
+    const std::string_view rest = line.substr(start);
+    // Keywords are tried in their order, and only those that would decide
+    // before the kind found so far.
+    for (const Keyword& keyword : kKeywords) {
+      if (keyword.kind >= found.kind) break;
+      if (rest.starts_with(keyword.text)) {
+        found = {keyword.kind, static_cast<long>(start) + 1};
+        break;
       }
     }
+    // Nothing can come before a logon.
+    if (found.kind == LineKind::kLogon) return found;
+    ++end;
   }
   return found;
 }

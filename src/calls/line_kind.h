@@ -26,7 +26,8 @@ struct LineClass {
   long keywordPosition = 0;  // 1-based; 0 for a separator or ignored line
 };
 
-// The kind of `line`, found in one pass over its bytes.
+// The kind of `line`, found in one pass over it that passes over most of
+// its bytes unread.
 LineClass classifyLine(std::string_view line);
 
 }  // namespace vextrel

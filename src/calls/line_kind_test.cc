@@ -90,6 +90,17 @@ TEST(ClassifyLine, AgreesWithTestingTheKindsOneAfterTheOther) {
       "x",
       "NEW USER",
       "Incorrect",
+      // Pieces of keywords that make the scan stop and look.
+      "ogged o",
+      "loaded file:",
+      "Entered messag",
+      "r detected",
+      "ed",
+      "d ",
+      " m",
+      "of",
+      "de",
+      "ct",
   };
   std::mt19937 random(20240607);
   std::uniform_int_distribution<std::size_t> pieceOf(0, pieces.size() - 1);

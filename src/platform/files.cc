@@ -179,6 +179,9 @@ ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
     fail(openFailureMessage(OpenMode::kReadOnly, errno, false), where);
   }
   rejectDirectory(hostPath_, fd_, where);
+  // Read front to back: the host may read ahead further. Only a hint, so
+  // its result does not matter.
+  posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 ReadOnlyFile::~ReadOnlyFile() { closeQuietly(hostPath_, fd_); }

@@ -19,7 +19,7 @@ const char* findByte(const char* begin, std::size_t length, char byte) {
   return static_cast<const char*>(std::memchr(begin, byte, length));
 }
 
-// Ends the run when the line so far is too long for a text.
+// Ends the run when a line of `length` bytes is too long for a text.
 void checkLength(std::size_t length, const Where& where) {
   if (length >= static_cast<std::size_t>(kMaxTextLength)) {
     fail(msg::kIllegalFunctionCall, where);
@@ -32,90 +32,49 @@ LineReader::LineReader(ByteSource& source, std::size_t bufferSize)
     : source_(source), buffer_(std::max<std::size_t>(bufferSize, 1)) {}
 
 bool LineReader::fill() {
+  while (!ended_) {
+    position_ = 0;
+    limit_ = source_.readSome(buffer_.data(), buffer_.size());
+    if (limit_ == 0) ended_ = true;
+    if (const char* mark = findByte(buffer_.data(), limit_, kEndOfFileMark)) {
+      limit_ = static_cast<std::size_t>(mark - buffer_.data());
+      ended_ = true;
+    }
+    if (lineFeedPending_ && limit_ > 0) {
+      lineFeedPending_ = false;
+      if (buffer_[0] == kLineFeed) position_ = 1;
+    }
+    if (position_ < limit_) {
+      findNextZero();
+      return true;
+    }
+  }
   position_ = 0;
   limit_ = 0;
-  if (ended_) return false;
-  limit_ = source_.readSome(buffer_.data(), buffer_.size());
-  if (limit_ == 0) {
-    ended_ = true;
-    return false;
-  }
-  if (const char* mark = findByte(buffer_.data(), limit_, kEndOfFileMark)) {
-    limit_ = static_cast<std::size_t>(mark - buffer_.data());
-    ended_ = true;
-  }
-  return limit_ > 0;
+  return false;
 }
 
-bool LineReader::endOfFile() { return position_ == limit_ && !fill(); }
+void LineReader::findNextZero() {
+  const char* zero =
+      findByte(buffer_.data() + position_, limit_ - position_, 0);
+  nextZero_ = zero ? static_cast<std::size_t>(zero - buffer_.data()) : limit_;
+}
 
-std::string_view LineReader::readLine(const Where& where) {
+std::string_view LineReader::readLineByteByByte(const Where& where) {
   if (endOfFile()) fail(msg::kInputPastEnd, where);
   line_.clear();
-  copied_ = false;
-  runStart_ = position_;
-  for (;;) {
-    if (position_ == limit_) {
-      keepRun(position_);
-      checkLength(line_.size(), where);
-      if (!fill()) return line_;
-      runStart_ = 0;
+  while (position_ < limit_ || fill()) {
+    const char byte = buffer_[position_++];
+    if (byte == 0) continue;
+    const bool afterDataLineFeed = !line_.empty() && line_.back() == kLineFeed;
+    if (byte == kCarriageReturn && !afterDataLineFeed) {
+      skipLineFeed();
+      break;
     }
-    const std::size_t stop = scanToCarriageReturn();
-    checkLength(line_.size() + (stop - runStart_), where);
-    if (stop == limit_) continue;
-    ++position_;
-    if (lastKeptByte(stop) == kLineFeed) continue;  // a CR that is data
-    std::string_view line = finishLine(stop);
-    skipLineFeed(line);
-    return line;
+    line_.push_back(byte);
+    checkLength(line_.size(), where);
   }
-}
-
-std::size_t LineReader::scanToCarriageReturn() {
-  const char* data = buffer_.data();
-  const char* carriageReturn =
-      findByte(data + position_, limit_ - position_, kCarriageReturn);
-  const std::size_t stop =
-      carriageReturn ? static_cast<std::size_t>(carriageReturn - data) : limit_;
-  while (const char* zero = findByte(data + position_, stop - position_, 0)) {
-    const std::size_t at = static_cast<std::size_t>(zero - data);
-    keepRun(at);
-    runStart_ = at + 1;
-    position_ = at + 1;
-  }
-  position_ = stop;
-  return stop;
-}
-
-void LineReader::keepRun(std::size_t end) {
-  line_.append(buffer_.data() + runStart_, end - runStart_);
-  runStart_ = end;
-  copied_ = true;
-}
-
-int LineReader::lastKeptByte(std::size_t end) const {
-  if (end > runStart_) return static_cast<unsigned char>(buffer_[end - 1]);
-  if (!line_.empty()) return static_cast<unsigned char>(line_.back());
-  return -1;
-}
-
-std::string_view LineReader::finishLine(std::size_t end) {
-  if (!copied_) return {buffer_.data() + runStart_, end - runStart_};
-  keepRun(end);
   return line_;
-}
-
-void LineReader::skipLineFeed(std::string_view& line) {
-  if (position_ == limit_) {
-    if (!copied_) {
-      line_.assign(line);
-      copied_ = true;
-      line = line_;
-    }
-    if (!fill()) return;
-  }
-  if (buffer_[position_] == kLineFeed) ++position_;
 }
 
 }  // namespace vextrel

@@ -6,6 +6,7 @@
 #define VEXTREL_TEXT_LINE_READER_H_
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,44 +26,72 @@ class LineReader {
                       std::size_t bufferSize = kDefaultBufferSize);
 
   // True when no byte is left before the end of the file or a Ctrl-Z.
-  bool endOfFile();
+  bool endOfFile() { return position_ == limit_ && !fill(); }
 
   // The next line without its line end, valid until the next call. At the
   // end already: "Input past end of file"; a line of kMaxTextLength bytes or
   // more: "Illegal function call".
-  std::string_view readLine(const Where& where = Where::current());
+  std::string_view readLine(const Where& where = Where::current()) {
+    // The usual line: ended by a CR in the buffer, with no zero byte and no
+    // LF right before the CR, which would make it data.
+    const std::size_t end = endOfFile() ? kNoUsualLine : usualLineEnd();
+    if (end == kNoUsualLine) return readLineByteByByte(where);
+    const std::string_view line(buffer_.data() + position_, end - position_);
+    position_ = end + 1;
+    skipLineFeed();
+    return line;
+  }
 
  private:
-  // Makes at least one byte available; false at the end of the source.
+  static constexpr std::size_t kNoUsualLine = ~std::size_t{0};
+
+  // Where the CR that ends the next line stands when the line is a usual
+  // one, else kNoUsualLine.
+  std::size_t usualLineEnd() {
+    if (nextZero_ < position_) findNextZero();
+    const char* begin = buffer_.data() + position_;
+    const auto* end = static_cast<const char*>(
+        std::memchr(begin, '\r', nextZero_ - position_));
+    if (end == nullptr || end - begin >= kMaxTextLength ||
+        (end != begin && end[-1] == '\n')) {
+      return kNoUsualLine;
+    }
+    return static_cast<std::size_t>(end - buffer_.data());
+  }
+
+  // Moves nextZero_ to the first zero byte at or after position_.
+  void findNextZero();
+
+  // Refills the buffer once it is used up, at least one byte; false at the
+  // end of the file.
   bool fill();
 
-  // Moves on to the next CR or the end of the buffer, dropping zero bytes;
-  // returns where it stopped.
-  std::size_t scanToCarriageReturn();
+  // The next line byte by byte, for a line that holds a zero byte or a CR
+  // that is data, or that goes on past the buffer.
+  std::string_view readLineByteByByte(const Where& where);
 
-  // Moves the kept bytes of the buffer before `end` into line_.
-  void keepRun(std::size_t end);
-
-  // The last byte kept of the line so far, or -1 when there is none.
-  int lastKeptByte(std::size_t end) const;
-
-  // The whole line, whose last kept bytes end at `end` in the buffer.
-  std::string_view finishLine(std::size_t end);
-
-  // Consumes the LF that may follow a line-ending CR; `line` is moved to
-  // line_ when the buffer must be refilled for that.
-  void skipLineFeed(std::string_view& line);
+  // Consumes the LF that may follow the line-ending CR just read.
+  void skipLineFeed() {
+    if (position_ == limit_) {
+      lineFeedPending_ = true;
+    } else if (buffer_[position_] == '\n') {
+      ++position_;
+    }
+  }
 
   ByteSource& source_;
   std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t limit_ = 0;
+  // The first zero byte in the buffer at or after position_, or limit_;
+  // behind position_ once the reader has moved past it.
+  std::size_t nextZero_ = 0;
   bool ended_ = false;
-  // The line being read: line_ holds its start when copied_, and the
-  // buffer holds its kept bytes from runStart_ on.
+  // The buffer ended right after a line-ending CR: an LF that starts the
+  // next buffer still belongs to that line end.
+  bool lineFeedPending_ = false;
+  // The line being read when it cannot be a view of the buffer.
   std::string line_;
-  bool copied_ = false;
-  std::size_t runStart_ = 0;
 };
 
 }  // namespace vextrel

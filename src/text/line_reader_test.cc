@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "run/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/memory_streams.h"
+#include "support/plain_lines.h"
 
 namespace vextrel {
 namespace {
 
 using testing::failureOf;
+using testing::plainLines;
 using testing::StringSource;
 using namespace std::string_literals;
 
@@ -98,6 +101,24 @@ TEST(LineReaderTest, AnyBufferAndChunkSizeGiveTheSameLines) {
         EXPECT_EQ(failureOf([&] { reader.readLine(); }), msg::kInputPastEnd);
       }
     }
+  }
+}
+
+TEST(LineReaderTest, AgreesWithReadingByteByByteOnRandomFiles) {
+  const std::string bytes = "ab\r\r\r\n\n\n"s + '\0';
+  std::mt19937 random(19950307);
+  auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  for (int round = 0; round < 5000; ++round) {
+    std::string file;
+    for (std::size_t n = pick(60); n > 0; --n) {
+      file += pick(300) == 0 ? '\x1a' : bytes[pick(bytes.size())];
+    }
+    const std::size_t buffer = 1 + pick(file.size() + 2);
+    const std::size_t chunk = 1 + pick(file.size() + 2);
+    ASSERT_EQ(linesOf(file, buffer, chunk), plainLines(file))
+        << "round " << round << ", buffer " << buffer << ", chunk " << chunk;
   }
 }
 

@@ -14,6 +14,8 @@ namespace {
 constexpr std::size_t kShownDigits = 7;
 // The fixed form holds numbers up to this many places either way.
 constexpr int kMaxFixedPlaces = 7;
+// The smallest whole number shown in the exponent form.
+constexpr float kSmallestExponentForm = 10000000.0f;
 
 // A magnitude as `digits` × 10^`exponent`, `digits` without trailing zeros.
 struct DecimalDigits {
@@ -72,8 +74,7 @@ Text exponentForm(const DecimalDigits& number) {
   const std::string& digits = number.digits;
   Text text(1, digits.front());
   if (digits.size() > 1) text += "." + digits.substr(1);
-  const int exponent =
-      number.exponent + static_cast<int>(digits.size()) - 1;
+  const int exponent = number.exponent + static_cast<int>(digits.size()) - 1;
   char written[16];
   std::snprintf(written, sizeof written, "E%c%02d", exponent < 0 ? '-' : '+',
                 std::abs(exponent));
@@ -96,7 +97,13 @@ Text magnitudeText(double magnitude) {
 
 Text numberText(float value) {
   const Text sign = value < 0.0f ? "-" : " ";
-  return sign + magnitudeText(std::fabs(static_cast<double>(value)));
+  const float magnitude = std::fabs(value);
+  // The usual figure of a bulletin, a whole number below ten million, is
+  // its plain digits.
+  if (magnitude < kSmallestExponentForm && magnitude == std::trunc(magnitude)) {
+    return sign + std::to_string(static_cast<long>(magnitude));
+  }
+  return sign + magnitudeText(static_cast<double>(magnitude));
 }
 
 Text printedNumber(float value) { return numberText(value) + " "; }

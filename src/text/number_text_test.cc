@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,18 @@ TEST(NumberTextTest, FixedAndExponentForms) {
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(numberText(c.value), c.expected) << "value: " << c.value;
+  }
+}
+
+TEST(NumberTextTest, WholeNumbersBelowTenMillionArePlainDigits) {
+  std::mt19937 random(1995);
+  std::uniform_int_distribution<long> wholeNumber(-9999999, 9999999);
+  for (int i = 0; i < 20000; ++i) {
+    const long whole = i < 100 ? i - 50 : wholeNumber(random);
+    const std::string digits = std::to_string(whole < 0 ? -whole : whole);
+    EXPECT_EQ(numberText(static_cast<float>(whole)),
+              (whole < 0 ? "-" : " ") + digits)
+        << whole;
   }
 }
 

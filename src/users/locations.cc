@@ -1,15 +1,15 @@
 #include "users/locations.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <unordered_map>
+#include <cstring>
 #include <vector>
 
 #include "platform/files.h"
 #include "text/text.h"
+#include "users/record_index.h"
 #include "users/user_file.h"
 
 namespace vextrel {
@@ -22,8 +22,11 @@ constexpr std::uint64_t kRecordsPerRead = 256;
 // More records than any file can hold, so that offsets never overflow.
 constexpr std::uint64_t kMostRecords = std::uint64_t{1} << 48;
 
-// The longest record name: a 31-byte field.
-constexpr std::size_t kLongestName = 31;
+// Where a record's fields stand, and their width.
+constexpr std::size_t kNameOffset = 0;
+constexpr std::size_t kCityOffset = 47;
+constexpr std::size_t kFieldSize = 31;
+static_assert(kFieldSize <= RecordIndex::kLongestName);
 
 // The number of the last record to read: k is read while k <= count.
 std::uint64_t lastRecordToRead(float userRecordCount) {
@@ -32,14 +35,22 @@ std::uint64_t lastRecordToRead(float userRecordCount) {
   return static_cast<std::uint64_t>(std::floor(userRecordCount));
 }
 
-using RecordVisitor =
-    std::function<void(std::uint64_t number, const UserRecord& record)>;
+// The text of the field at `offset` of `record`: its bytes before the first
+// zero byte, all of them when it holds none.
+std::string_view fieldOf(const char* record, std::size_t offset) {
+  const char* field = record + offset;
+  const void* zero = std::memchr(field, 0, kFieldSize);
+  return {field, zero ? static_cast<std::size_t>(
+                            static_cast<const char*>(zero) - field)
+                      : kFieldSize};
+}
 
-// Hands records 1 to `lastRecord` to `visit`, many records per read. A record
-// reaching past the end is padded with zero bytes; the all-zero records
-// beyond it have an empty name, which matches no call, so none is visited.
-void forEachRecord(UserFile& file, std::uint64_t lastRecord,
-                   const RecordVisitor& visit) {
+// Hands the bytes of records 1 to `lastRecord` to `visit(number, bytes)`,
+// many records per read. A record reaching past the end is padded with zero
+// bytes; the all-zero records beyond it have an empty name, which matches no
+// call, so none is visited.
+template <typename Visit>
+void forEachRecord(UserFile& file, std::uint64_t lastRecord, Visit visit) {
   std::vector<char> buffer(kRecordsPerRead * kUserRecordSize);
   for (std::uint64_t first = 1; first <= lastRecord; first += kRecordsPerRead) {
     const std::uint64_t records =
@@ -50,63 +61,33 @@ void forEachRecord(UserFile& file, std::uint64_t lastRecord,
     std::fill(buffer.begin() + got, buffer.begin() + wanted, 0);
     const std::size_t present = (got + kUserRecordSize - 1) / kUserRecordSize;
     for (std::size_t i = 0; i < present; ++i) {
-      visit(first + i, parseUserRecord(buffer.data() + i * kUserRecordSize));
+      visit(first + i, buffer.data() + i * kUserRecordSize);
     }
     if (got < wanted) return;
   }
 }
 
-// Hashes texts and the views of them alike, so lookups need no copy.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const {
-    return std::hash<std::string_view>{}(text);
-  }
-};
+// `byte` lower-cased as lowerText does it.
+char lowerLetter(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
+}
 
-// The city of the last record of each lower-cased name.
-class CityIndex {
- public:
-  // Takes in record `number`; a later record of the same name replaces it.
-  void add(std::uint64_t number, const UserRecord& record) {
-    if (record.name.empty()) return;
-    const Text name = lowerText(record.name);
-    nameLengths_ |= std::uint32_t{1} << (name.size() - 1);
-    cities_.insert_or_assign(name, NumberedCity{number, record.city});
-  }
-
-  // The city of the last record whose name stands in `lowerName`, or null.
-  const Text* cityFor(std::string_view lowerName) const {
-    const NumberedCity* latest = nullptr;
-    for (std::size_t length = 1;
-         length <= std::min(kLongestName, lowerName.size()); ++length) {
-      if ((nameLengths_ & (std::uint32_t{1} << (length - 1))) == 0) continue;
-      for (std::size_t start = 0; start + length <= lowerName.size(); ++start) {
-        const auto found = cities_.find(lowerName.substr(start, length));
-        if (found != cities_.end() &&
-            (latest == nullptr || found->second.number > latest->number)) {
-          latest = &found->second;
-        }
-      }
-    }
-    return latest == nullptr ? nullptr : &latest->city;
-  }
-
- private:
-  struct NumberedCity {
-    std::uint64_t number;
-    Text city;
-  };
-  std::unordered_map<Text, NumberedCity, TextHash, std::equal_to<>> cities_;
-  std::uint32_t nameLengths_ = 0;  // bit n - 1 set: a name of n bytes exists
-};
+// Takes record `number` into `index` unless its name is empty.
+void keepRecord(std::uint64_t number, const char* record, RecordIndex& index) {
+  const std::string_view name = fieldOf(record, kNameOffset);
+  if (name.empty()) return;
+  std::array<char, kFieldSize> lowered;
+  std::transform(name.begin(), name.end(), lowered.begin(), lowerLetter);
+  index.add(number, std::string_view(lowered.data(), name.size()),
+            fieldOf(record, kCityOffset));
+}
 
 // Sets the city of `call` from the records in `index`.
-void locateCall(CallRecord& call, const CityIndex& index) {
+void locateCall(CallRecord& call, const RecordIndex& index) {
   const Text lowerName = lowerText(call.name);
   if (findText(lowerName, kOverrideName) != 0) {
     call.city = kOverrideCity;
-  } else if (const Text* city = index.cityFor(lowerName)) {
+  } else if (const auto city = index.cityFor(lowerName)) {
     call.city = *city;
   }
 }
@@ -118,10 +99,10 @@ void fillLocations(std::string_view userFileDir, float userRecordCount,
   UserFile file(userFilePath(userFileDir));
   const std::uint64_t lastRecord = lastRecordToRead(userRecordCount);
   const bool anyCall = table.callCount() > 0;
-  CityIndex index;
+  RecordIndex index(anyCall ? lastRecord : 0);
   forEachRecord(file, lastRecord,
-                [&](std::uint64_t number, const UserRecord& record) {
-                  if (anyCall) index.add(number, record);
+                [&](std::uint64_t number, const char* record) {
+                  if (anyCall) keepRecord(number, record, index);
                 });
   // Without a record read no call gets a city, not even the override caller.
   if (lastRecord == 0) return;

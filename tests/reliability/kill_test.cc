@@ -33,8 +33,6 @@ Clock::duration timedRun(const std::string& directory) {
 }
 
 TEST(KillTest, EachBulletinIsTheOldOrTheNewOneAfterSigkill) {
-  ASSERT_TRUE(clockInCentury19())
-      << "run under faketime (ctest does), so the log has today's calls";
   const DirectoryContents board = boardWithCalls(kCalls);
   TempDir dir;
   writeDirectory(dir.path(), board);

@@ -1,0 +1,144 @@
+#include "users/record_index.h"
+
+#include <algorithm>
+
+namespace vextrel {
+
+namespace {
+
+constexpr std::size_t kNone = ~std::size_t{0};
+
+// The least slots, and the most records the index is made ready for at
+// once; more make it grow.
+constexpr std::size_t kLeastSlots = 1024;
+constexpr std::uint64_t kMostExpected = std::uint64_t{1} << 20;
+
+// A hash of a text built byte by byte (FNV-1a), so that the hash of a text
+// one byte longer follows from the hash of the shorter one.
+constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+
+std::uint64_t hashStep(std::uint64_t hash, char byte) {
+  return (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+}
+
+std::uint64_t hashOf(std::string_view text) {
+  std::uint64_t hash = kHashStart;
+  for (const char byte : text) hash = hashStep(hash, byte);
+  return hash;
+}
+
+// FNV-1a spreads its low bits poorly; this mixes all of them in.
+std::uint64_t mixed(std::uint64_t hash) {
+  hash ^= hash >> 31;
+  hash *= 0xBF58476D1CE4E5B9ull;
+  return hash ^ (hash >> 29);
+}
+
+// The two filter bits of a mixed hash, in the word mixed >> 12 picks.
+std::uint64_t filterBits(std::uint64_t mix) {
+  return std::uint64_t{1} << (mix & 63) | std::uint64_t{1} << (mix >> 6 & 63);
+}
+
+// Calls `visit(hash, text)` for every text of at most `longest` bytes that
+// stands in `name`, shorter texts first, so that the hashes of the texts at
+// all starts grow together, one byte at a time.
+template <typename Visit>
+void forEachPartOf(std::string_view name, std::size_t longest, Visit visit) {
+  std::vector<std::uint64_t> hashes(name.size(), kHashStart);
+  longest = std::min(longest, name.size());
+  for (std::size_t length = 1; length <= longest; ++length) {
+    for (std::size_t start = 0; start + length <= name.size(); ++start) {
+      hashes[start] = hashStep(hashes[start], name[start + length - 1]);
+      visit(hashes[start], name.substr(start, length));
+    }
+  }
+}
+
+}  // namespace
+
+RecordIndex::RecordIndex(std::uint64_t records) {
+  const std::size_t expected =
+      static_cast<std::size_t>(std::min(records, kMostExpected));
+  entries_.reserve(expected);
+  makeRoom(expected);
+}
+
+void RecordIndex::add(std::uint64_t number, std::string_view lowerName,
+                      std::string_view city) {
+  const std::uint64_t hash = hashOf(lowerName);
+  std::size_t index = indexOf(hash, lowerName);
+  if (index == kNone) {
+    if (2 * (entries_.size() + 1) > slots_.size()) grow();
+    index = entries_.size();
+    entries_.push_back(
+        {hash, 0, 0, static_cast<std::uint8_t>(lowerName.size()), 0});
+    place(index);
+  }
+  Entry& entry = entries_[index];
+  entry.number = number;
+  entry.at = texts_.size();
+  entry.cityLength = static_cast<std::uint8_t>(city.size());
+  texts_.append(lowerName).append(city);
+}
+
+std::optional<std::string_view> RecordIndex::cityFor(
+    std::string_view lowerName) const {
+  const Entry* latest = nullptr;
+  forEachPartOf(
+      lowerName, kLongestName, [&](std::uint64_t hash, std::string_view part) {
+        if (!mayHoldName(hash)) return;
+        const std::size_t index = indexOf(hash, part);
+        if (index != kNone &&
+            (latest == nullptr || entries_[index].number > latest->number)) {
+          latest = &entries_[index];
+        }
+      });
+  if (latest == nullptr) return std::nullopt;
+  return std::string_view(texts_).substr(latest->at + latest->nameLength,
+                                         latest->cityLength);
+}
+
+std::size_t RecordIndex::indexOf(std::uint64_t hash,
+                                 std::string_view name) const {
+  // The slots are searched from the hash on, up to an empty one.
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = mixed(hash) & mask; slots_[slot] != kNone;
+       slot = (slot + 1) & mask) {
+    const Entry& entry = entries_[slots_[slot]];
+    if (entry.hash == hash &&
+        std::string_view(texts_).substr(entry.at, entry.nameLength) == name) {
+      return slots_[slot];
+    }
+  }
+  return kNone;
+}
+
+void RecordIndex::place(std::size_t index) {
+  const std::uint64_t mix = mixed(entries_[index].hash);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = mix & mask;
+  while (slots_[slot] != kNone) slot = (slot + 1) & mask;
+  slots_[slot] = index;
+  nameBits_[(mix >> 12) & (nameBits_.size() - 1)] |= filterBits(mix);
+}
+
+void RecordIndex::grow() {
+  makeRoom(slots_.size());
+  for (std::size_t index = 0; index < entries_.size(); ++index) place(index);
+}
+
+void RecordIndex::makeRoom(std::size_t entries) {
+  // Slots at most half full; 16 filter bits per entry, two of them set.
+  std::size_t slots = kLeastSlots;
+  while (slots < 2 * entries) slots *= 2;
+  slots_.assign(slots, kNone);
+  nameBits_.assign(slots / 8, 0);
+}
+
+bool RecordIndex::mayHoldName(std::uint64_t hash) const {
+  const std::uint64_t mix = mixed(hash);
+  const std::uint64_t bits = filterBits(mix);
+  return (nameBits_[(mix >> 12) & (nameBits_.size() - 1)] & bits) == bits;
+}
+
+}  // namespace vextrel

@@ -1,0 +1,71 @@
+// The records of the user file that can give a call its city: the last
+// record of each lower-cased name, found by the texts of a call's name.
+// Built from the records in one pass and asked once per call, it costs in
+// proportion to records + calls.
+#ifndef VEXTREL_USERS_RECORD_INDEX_H_
+#define VEXTREL_USERS_RECORD_INDEX_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vextrel {
+
+class RecordIndex {
+ public:
+  // The longest record name: the width of the name field.
+  static constexpr std::size_t kLongestName = 31;
+
+  // Empty, with room for about `records` records before it grows.
+  explicit RecordIndex(std::uint64_t records);
+
+  // Takes in record `number` with `lowerName`, which is not empty and at
+  // most kLongestName bytes, and `city`; a later record of the same name
+  // replaces an earlier one.
+  void add(std::uint64_t number, std::string_view lowerName,
+           std::string_view city);
+
+  // The city of the record with the highest number whose name stands in
+  // `lowerName`, if any record's name does.
+  std::optional<std::string_view> cityFor(std::string_view lowerName) const;
+
+ private:
+  // A name and its latest record; texts_ holds the name from `at` on,
+  // followed by the record's city.
+  struct Entry {
+    std::uint64_t hash;
+    std::uint64_t number;
+    std::size_t at;
+    std::uint8_t nameLength;
+    std::uint8_t cityLength;
+  };
+
+  // The entry of `name`, whose hash is `hash`, or kNone.
+  std::size_t indexOf(std::uint64_t hash, std::string_view name) const;
+
+  // Puts entry `index` in its slot and its name in the filter.
+  void place(std::size_t index);
+
+  // Makes room for twice the entries.
+  void grow();
+
+  // Sizes the slots and the filter for `entries` entries, emptying both.
+  void makeRoom(std::size_t entries);
+
+  // False when no name of the entries has `hash`; true when one may.
+  bool mayHoldName(std::uint64_t hash) const;
+
+  std::vector<Entry> entries_;
+  std::vector<std::size_t> slots_;  // indexes into entries_, or kNone
+  // Two bits per name hash: a filter that turns most texts of a call's
+  // name away before the slots are searched.
+  std::vector<std::uint64_t> nameBits_;
+  std::string texts_;
+};
+
+}  // namespace vextrel
+
+#endif  // VEXTREL_USERS_RECORD_INDEX_H_

@@ -1,0 +1,112 @@
+#include "users/record_index.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vextrel {
+namespace {
+
+struct Record {
+  std::string name;
+  std::string city;
+};
+
+// The city of the last record whose name stands in `callName`, record by
+// record, the way the cities are defined.
+std::optional<std::string> cityRecordByRecord(
+    const std::vector<Record>& records, std::string_view callName) {
+  std::optional<std::string> city;
+  for (const Record& record : records) {
+    if (callName.find(record.name) != std::string_view::npos) {
+      city = record.city;
+    }
+  }
+  return city;
+}
+
+std::optional<std::string> cityFromIndex(const std::vector<Record>& records,
+                                         std::uint64_t roomFor,
+                                         std::string_view callName) {
+  RecordIndex index(roomFor);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    index.add(i + 1, records[i].name, records[i].city);
+  }
+  const std::optional<std::string_view> city = index.cityFor(callName);
+  if (!city) return std::nullopt;
+  return std::string(*city);
+}
+
+TEST(RecordIndex, FindsTheLastRecordWhoseNameStandsInTheCallersName) {
+  const std::string longest(31, 'q');
+  struct Case {
+    const char* what;
+    std::vector<Record> records;
+    std::string callName;
+    std::optional<std::string> city;
+  };
+  const std::vector<Case> cases = {
+      {"no record", {}, "moth", std::nullopt},
+      {"no name in the caller's", {{"owl", "Hoot"}}, "moth", std::nullopt},
+      {"the whole name", {{"moth", "Denton"}}, "moth", "Denton"},
+      {"a part of the name", {{"moth", "Denton"}}, "behemoth rider", "Denton"},
+      {"the later of two matches",
+       {{"moth", "Denton"}, {"moth rider", "Ayr"}},
+       "moth rider",
+       "Ayr"},
+      {"the later record of one name",
+       {{"moth", "Denton"}, {"owl", "Hoot"}, {"moth", "Ayr"}},
+       "moth",
+       "Ayr"},
+      {"an earlier longer match loses to a later shorter one",
+       {{"moth rider", "Ayr"}, {"moth", "Denton"}},
+       "moth rider",
+       "Denton"},
+      {"a name of 31 bytes at the end of a longer caller's name",
+       {{longest, "Far"}},
+       "sir " + longest,
+       "Far"},
+      {"an empty city", {{"moth", ""}}, "moth", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cityFromIndex(c.records, c.records.size(), c.callName), c.city)
+        << c.what;
+  }
+}
+
+TEST(RecordIndex, AgreesWithTestingEveryRecordWhileItGrows) {
+  std::mt19937 random(20240607);
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  // Few letters, so that names repeat and stand in one another.
+  auto text = [&](int shortest, int longest) {
+    std::string word;
+    for (int n = pick(shortest, longest); n > 0; --n)
+      word += "ab c"[pick(0, 3)];
+    return word;
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::vector<Record> records;
+    for (int r = pick(0, round == 0 ? 5000 : 300); r > 0; --r) {
+      records.push_back({text(1, pick(0, 9) == 0 ? 31 : 6), text(0, 5)});
+    }
+    RecordIndex index(round % 2 == 0 ? 1 : records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      index.add(i + 1, records[i].name, records[i].city);
+    }
+    for (int c = 0; c < 50; ++c) {
+      const std::string callName = text(0, pick(0, 9) == 0 ? 60 : 12);
+      const std::optional<std::string_view> found = index.cityFor(callName);
+      ASSERT_EQ(found ? std::optional<std::string>(*found) : std::nullopt,
+                cityRecordByRecord(records, callName))
+          << "round " << round << ", caller \"" << callName << "\"";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vextrel
