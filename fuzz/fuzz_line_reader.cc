@@ -15,30 +15,13 @@
 #include "require.h"
 #include "run/failure.h"
 #include "run/failure_messages.h"
+#include "support/memory_streams.h"
 #include "text/line_reader.h"
 
 namespace vextrel::fuzz {
 namespace {
 
 constexpr std::size_t kHeaderBytes = 5;
-
-// Gives its bytes at most `chunk` at a time.
-class ChunkedSource : public ByteSource {
- public:
-  ChunkedSource(std::string_view bytes, std::size_t chunk)
-      : bytes_(bytes), chunk_(chunk) {}
-  std::size_t readSome(char* buffer, std::size_t size) override {
-    const std::size_t n = std::min({size, chunk_, bytes_.size() - position_});
-    std::memcpy(buffer, bytes_.data() + position_, n);
-    position_ += n;
-    return n;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t chunk_;
-  std::size_t position_ = 0;
-};
 
 // The message readLine fails with, or "" when it gives `line`.
 std::string readLineInto(LineReader& reader, std::string& line) {
@@ -54,7 +37,7 @@ void checkFile(const std::uint8_t* header, std::string_view file) {
   const std::size_t bufferSize = 1 + (header[0] | header[1] << 8) % 2048;
   const std::size_t chunk = header[2] == 0 ? file.size() + 1 : header[2];
   const unsigned askPattern = header[4];
-  ChunkedSource source(file, chunk);
+  testing::StringSource source(std::string(file), chunk);
   LineReader reader(source, bufferSize);
   LineModel model(file);
   for (unsigned lineNumber = 0;; ++lineNumber) {
