@@ -4,10 +4,12 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
+build="$root/build-example"
 board="$build/example-board"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+# The program alone: no tests, so GoogleTest need not be installed.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DVEXTREL_BUILD_TESTS=OFF > /dev/null
 cmake --build "$build" --target vextrel -j "$(nproc)" > /dev/null
 
 rm -rf "$board"

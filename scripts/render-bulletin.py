@@ -7,7 +7,7 @@ line ends. The picture is an 80-column PC text screen: black background, the
 variant, so bold black is dark grey), and the box-drawing characters of code
 page 437 drawn from a monospace font.
 
-    scripts/render-bulletin.py build/example-board/TODAY.ANS docs/colour-bulletin.png
+    scripts/render-bulletin.py build-example/example-board/TODAY.ANS docs/colour-bulletin.png
 
 Needs Python 3 with Pillow and a monospace font (Debian: python3-pil,
 fonts-dejavu-core). Nothing in the build or the tests uses this script.
