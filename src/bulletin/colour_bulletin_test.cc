@@ -51,18 +51,7 @@ const std::string kExampleBulletin =
     "\x1B[1;30mVextrl v2.0\r\n"
     "\x1B[37mPress Enter to continue\r\n";
 
-class ColourBulletinTest : public ::testing::Test {
- protected:
-  ColourBulletinTest() {
-    testing::addExampleCalls(day_.table);
-    day_.settings.outputBase = directory_.file("TODAY");
-    totals_ = day_.totals();
-  }
-
-  testing::TempDir directory_;
-  testing::ExampleDay day_;
-  DayTotals totals_;
-};
+using ColourBulletinTest = testing::ExampleBulletinTest;
 
 TEST_F(ColourBulletinTest, RowsAndTotalsLineHaveTheirByteCounts) {
   totals_.listedCalls = 2;

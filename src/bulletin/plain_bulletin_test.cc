@@ -39,18 +39,7 @@ const std::string kExampleBulletin =
     "Vextrl v2.0\r\n"
     "Press Enter to continue\r\n";
 
-class PlainBulletinTest : public ::testing::Test {
- protected:
-  PlainBulletinTest() {
-    testing::addExampleCalls(day_.table);
-    day_.settings.outputBase = directory_.file("TODAY");
-    totals_ = day_.totals();
-  }
-
-  testing::TempDir directory_;
-  testing::ExampleDay day_;
-  DayTotals totals_;
-};
+using PlainBulletinTest = testing::ExampleBulletinTest;
 
 TEST_F(PlainBulletinTest, WritesTheExampleDayByteForByte) {
   writePlainBulletin(day_.data(), totals_);

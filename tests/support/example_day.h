@@ -3,6 +3,8 @@
 #ifndef VEXTREL_TESTS_SUPPORT_EXAMPLE_DAY_H_
 #define VEXTREL_TESTS_SUPPORT_EXAMPLE_DAY_H_
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,7 @@
 #include "calls/call_table.h"
 #include "calls/log_date.h"
 #include "run/settings.h"
+#include "support/temp_dir.h"
 
 namespace vextrel::testing {
 
@@ -52,6 +55,21 @@ CallRecord& addCall(CallTable& table, std::string_view name,
 
 // Adds the example's three calls; the second of them never logged off.
 void addExampleCalls(CallTable& table);
+
+// A test of the bulletin writers on the example day, with the bulletins
+// going to TODAY.BBS / TODAY.ANS in a temporary directory.
+class ExampleBulletinTest : public ::testing::Test {
+ protected:
+  ExampleBulletinTest() {
+    addExampleCalls(day_.table);
+    day_.settings.outputBase = directory_.file("TODAY");
+    totals_ = day_.totals();
+  }
+
+  TempDir directory_;
+  ExampleDay day_;
+  DayTotals totals_;
+};
 
 }  // namespace vextrel::testing
 
