@@ -5,6 +5,7 @@
 #include <ctime>
 #include <utility>
 
+#include "calls/keyword_marks.h"
 #include "calls/line_kind.h"
 #include "platform/files.h"
 #include "text/number_parse.h"
@@ -166,8 +167,8 @@ void addActivity(LineKind kind, CallRecord& call) {
   }
 }
 
-void handleLine(std::string_view line, Scan& scan) {
-  const LineClass lineClass = classifyLine(line);
+void handleLine(std::string_view line, const LineClass& lineClass,
+                Scan& scan) {
   if (lineClass.kind == LineKind::kLogon) {
     handleLogon(line, lineClass.keywordPosition, scan);
   } else if (lineClass.kind == LineKind::kLogoff) {
@@ -216,7 +217,11 @@ void scanCallerLog(std::string_view logFileDir, CallTable& table,
 void scanCallerLines(LineReader& log, const TodaySource& today,
                      CallTable& table, LogDate& logDate) {
   Scan scan{table, logDate, today};
-  while (!log.endOfFile()) handleLine(log.readLine(), scan);
+  KeywordMarks marks;
+  while (!log.endOfFile()) {
+    const std::string_view line = log.readLine();
+    handleLine(line, marks.classify(line, log), scan);
+  }
 }
 
 }  // namespace vextrel

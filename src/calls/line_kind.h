@@ -2,7 +2,11 @@
 #ifndef VEXTREL_CALLS_LINE_KIND_H_
 #define VEXTREL_CALLS_LINE_KIND_H_
 
+#include <array>
+#include <cstddef>
+#include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace vextrel {
 
@@ -26,9 +30,71 @@ struct LineClass {
   long keywordPosition = 0;  // 1-based; 0 for a separator or ignored line
 };
 
-// The kind of `line`, found in one pass over it that passes over most of
-// its bytes unread.
+// A keyword and the kind of the lines it stands in.
+struct Keyword {
+  std::string_view text;
+  LineKind kind;
+};
+
+// In the order of their kinds. No keyword is the start of another, so at
+// most one starts at any place of a line.
+inline constexpr std::array<Keyword, 8> kKeywords = {{
+    {"logged on", LineKind::kLogon},
+    {"Downloaded file:", LineKind::kDownload},
+    {"Uploaded file:", LineKind::kUpload},
+    {"Entered message", LineKind::kMessage},
+    {"NEW USER added", LineKind::kNewUser},
+    {"Loss of carrier detected", LineKind::kCarrierLoss},
+    {"logged off", LineKind::kLogoff},
+    {"Incorrect password attempt", LineKind::kBadPassword},
+}};
+
+// The kind of `line`.
 LineClass classifyLine(std::string_view line);
+
+// The kind whose keyword starts at `place` (0-based) of `line`, else
+// kIgnored.
+inline LineKind keywordAt(std::string_view line, std::size_t place);
+
+// Takes in the keyword of `kind` found at `place` (0-based) of a line:
+// it decides when it comes before the kind found so far. Places taken in
+// from left to right leave `found` at the first place of the line's kind.
+inline void keepKeyword(LineKind kind, std::size_t place, LineClass& found) {
+  if (kind < found.kind) found = {kind, static_cast<long>(place) + 1};
+}
+
+namespace internal {
+
+// True when keyword number kIndex starts `rest`; with its text known at
+// compile time, the test is a byte compare and a few word compares.
+template <std::size_t kIndex>
+bool startsWithKeyword(std::string_view rest) {
+  constexpr std::string_view text = kKeywords[kIndex].text;
+  return rest.size() >= text.size() && rest[0] == text[0] &&
+         std::memcmp(rest.data(), text.data(), text.size()) == 0;
+}
+
+template <std::size_t... kIndexes>
+LineKind kindStartingAt(std::string_view rest,
+                        std::index_sequence<kIndexes...>) {
+  LineKind kind = LineKind::kIgnored;
+  (void)((startsWithKeyword<kIndexes>(rest) &&
+          (kind = kKeywords[kIndexes].kind, true)) ||
+         ...);
+  return kind;
+}
+
+}  // namespace internal
+
+inline LineKind keywordAt(std::string_view line, std::size_t place) {
+  return internal::kindStartingAt(
+      line.substr(place), std::make_index_sequence<kKeywords.size()>());
+}
+
+// True when `line` is a separator line.
+inline bool isSeparatorLine(std::string_view line) {
+  return line == "****************************************";
+}
 
 }  // namespace vextrel
 

@@ -40,6 +40,8 @@ bool LineReader::fill() {
       limit_ = static_cast<std::size_t>(mark - buffer_.data());
       ended_ = true;
     }
+    ++refills_;
+    lineEnds_.markByte(bufferBytes(), kCarriageReturn);
     if (lineFeedPending_ && limit_ > 0) {
       lineFeedPending_ = false;
       if (buffer_[0] == kLineFeed) position_ = 1;

@@ -6,11 +6,12 @@
 #define VEXTREL_TEXT_LINE_READER_H_
 
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "text/byte_marks.h"
 #include "text/byte_stream.h"
 #include "text/text.h"
 
@@ -42,6 +43,15 @@ class LineReader {
     return line;
   }
 
+  // The bytes the buffer holds since its last refill. A line that readLine
+  // returns is either a view of these bytes, as they stand in the file, or
+  // lies outside them.
+  std::string_view bufferBytes() const { return {buffer_.data(), limit_}; }
+
+  // How many times the buffer was refilled, so a reader that keeps facts
+  // about bufferBytes() knows when they no longer hold.
+  std::uint64_t refills() const { return refills_; }
+
  private:
   static constexpr std::size_t kNoUsualLine = ~std::size_t{0};
 
@@ -49,14 +59,13 @@ class LineReader {
   // one, else kNoUsualLine.
   std::size_t usualLineEnd() {
     if (nextZero_ < position_) findNextZero();
-    const char* begin = buffer_.data() + position_;
-    const auto* end = static_cast<const char*>(
-        std::memchr(begin, '\r', nextZero_ - position_));
-    if (end == nullptr || end - begin >= kMaxTextLength ||
-        (end != begin && end[-1] == '\n')) {
+    const std::size_t end = lineEnds_.next(position_, nextZero_);
+    if (end == nextZero_ ||
+        end - position_ >= static_cast<std::size_t>(kMaxTextLength) ||
+        (end != position_ && buffer_[end - 1] == '\n')) {
       return kNoUsualLine;
     }
-    return static_cast<std::size_t>(end - buffer_.data());
+    return end;
   }
 
   // Moves nextZero_ to the first zero byte at or after position_.
@@ -86,6 +95,9 @@ class LineReader {
   // The first zero byte in the buffer at or after position_, or limit_;
   // behind position_ once the reader has moved past it.
   std::size_t nextZero_ = 0;
+  // The CRs of the buffer.
+  ByteMarks lineEnds_;
+  std::uint64_t refills_ = 0;
   bool ended_ = false;
   // The buffer ended right after a line-ending CR: an LF that starts the
   // next buffer still belongs to that line end.

@@ -1,0 +1,88 @@
+#include "calls/keyword_marks.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/memory_streams.h"
+
+namespace vextrel {
+namespace {
+
+using testing::StringSource;
+using namespace std::string_literals;
+
+// Reads `log` through a buffer of `bufferSize` bytes and checks that every
+// line gets the class that classifyLine gives it.
+void expectSameClasses(const std::string& log, std::size_t bufferSize) {
+  StringSource source(log);
+  LineReader reader(source, bufferSize);
+  KeywordMarks marks;
+  while (!reader.endOfFile()) {
+    const std::string_view line = reader.readLine();
+    const LineClass expected = classifyLine(line);
+    const LineClass found = marks.classify(line, reader);
+    ASSERT_EQ(found.kind, expected.kind)
+        << "[" << line << "] buffer " << bufferSize;
+    ASSERT_EQ(found.keywordPosition, expected.keywordPosition)
+        << "[" << line << "] buffer " << bufferSize;
+  }
+}
+
+TEST(KeywordMarks, ClassifiesEachLineAsClassifyLineDoes) {
+  const std::string log =
+      "Moth logged on at 03-07-95 14:05\r\n"
+      "Downloaded file: GAME.ZIP\r\n"
+      "  Uploaded file: X\r\n"
+      "Entered message #12\r\n"
+      "NEW USER added\r\n"
+      "Loss of carrier detected\r\n"
+      "Incorrect password attempt\r\n"
+      "Moth logged off at 03-07-95 14:35\r\n"
+      "****************************************\r\n"
+      "logged off, then logged on\r\n"
+      "Incorrect password attempt, Downloaded file:\r\n"
+      "Uploaded file: a, Downloaded file: b\r\n"
+      "x logged off y logged off\r\n"
+      "logged o\r\n"
+      "lo\r\n"
+      "l\r\n"
+      // Keywords past the 64th byte of a line.
+      + std::string(70, '.') + "Downloaded file: far\r\n" +
+      std::string(60, '.') + "Uploaded file: across 64\r\n" +
+      std::string(200, 'l') + "logged on\r\n" +
+      // A keyword cut by the line end, and one after a data LF.
+      "Entered messag\rNEW USER\nadded\r\n"
+      "a\nlogged off\r\n"
+      // Lines the reader copies: zero bytes, a CR that is data.
+      "Down\0loaded file: Z\r\n"s
+      "x\n\rlogged on\r\n"
+      "Loss of carrier\0 detected\r\n"s;
+  for (std::size_t bufferSize = 1; bufferSize <= log.size() + 1;
+       ++bufferSize) {
+    expectSameClasses(log, bufferSize);
+  }
+}
+
+TEST(KeywordMarks, AgreesWithClassifyLineOnRandomLogs) {
+  const std::vector<std::string> pieces = {
+      "logged on", "logged off", "Downloaded file:", "Uploaded file:",
+      "Entered message", "NEW USER added", "Loss of carrier detected",
+      "Incorrect password attempt", "logged o", "Lo", "lo", "Do", "Up", "En",
+      "NE", "In", "L", "l", "x", " ", "*", std::string(40, '*'), "\r\n", "\r",
+      "\n", "\0"s, "ogged on", "oaded file:"};
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<std::size_t> pieceOf(0, pieces.size() - 1);
+  std::uniform_int_distribution<std::size_t> bufferOf(1, 300);
+  for (int i = 0; i < 300; ++i) {
+    std::string log;
+    for (int n = 0; n < 200; ++n) log += pieces[pieceOf(random)];
+    expectSameClasses(log, bufferOf(random));
+    expectSameClasses(log, LineReader::kDefaultBufferSize);
+  }
+}
+
+}  // namespace
+}  // namespace vextrel

@@ -1,0 +1,35 @@
+#include "text/byte_marks.h"
+
+#include "text/byte_block.h"
+
+namespace vextrel {
+
+void ByteMarks::markByte(std::string_view bytes, char byte) {
+  const ByteBlock wanted = blockOf(byte);
+  mark(
+      bytes,
+      [wanted](const char* block) {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < 64; i += kByteBlockSize) {
+          bits |= std::uint64_t{bitsOf(equalBytes(loadBlock(block + i), wanted))}
+                  << i;
+        }
+        return bits;
+      },
+      [byte](std::string_view all, std::size_t position) {
+        return all[position] == byte;
+      });
+}
+
+std::size_t ByteMarks::nextFar(std::size_t from, std::size_t limit) const {
+  if (from >= limit) return limit;
+  std::size_t word = from / 64;
+  std::uint64_t bits = words_[word] & (~std::uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (++word * 64 >= limit) return limit;
+    bits = words_[word];
+  }
+  return std::min(word * 64 + std::countr_zero(bits), limit);
+}
+
+}  // namespace vextrel

@@ -1,0 +1,76 @@
+// One bit for each byte of a buffer, set where the byte matters to a reader:
+// a pass over the whole buffer marks them, and the reader then goes from
+// mark to mark instead of looking at every byte.
+#ifndef VEXTREL_TEXT_BYTE_MARKS_H_
+#define VEXTREL_TEXT_BYTE_MARKS_H_
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace vextrel {
+
+class ByteMarks {
+ public:
+  // Marks the bytes of `bytes` that are `byte`, and no others.
+  void markByte(std::string_view bytes, char byte);
+
+  // Marks, for each block of 64 bytes at `bytes` and after, the bits that
+  // `markWord(bytes + 64 * i)` returns, bit j for the byte at 64 * i + j;
+  // `markTail(bytes, position)` tells for each byte of the last 64 + 16
+  // whether it is marked, so `markWord` may read 16 bytes past its 64.
+  template <typename MarkWord, typename MarkTail>
+  void mark(std::string_view bytes, MarkWord markWord, MarkTail markTail);
+
+  // The marks of the `length` positions from `from`, at most 64 of them,
+  // the mark of `from` + i as bit i.
+  std::uint64_t window(std::size_t from, std::size_t length) const {
+    const std::size_t word = from / 64;
+    const std::size_t shift = from % 64;
+    // Two shifts where one would do, so a shift of 0 needs no test.
+    const std::uint64_t bits =
+        words_[word] >> shift | (words_[word + 1] << 1) << (63 - shift);
+    return length < 64 ? bits & ((std::uint64_t{1} << length) - 1) : bits;
+  }
+
+  // The first marked position at or after `from` and before `limit`, else
+  // `limit`; `limit` is at most the size of the bytes marked.
+  std::size_t next(std::size_t from, std::size_t limit) const {
+    // Most marks a reader looks for stand in the 64 positions from `from`.
+    const std::uint64_t near = from < limit ? window(from, 64) : 0;
+    if (near != 0) return std::min(from + std::countr_zero(near), limit);
+    return nextFar(from + 64, limit);
+  }
+
+ private:
+  // next() for the positions from `from` on, past those it saw at once.
+  std::size_t nextFar(std::size_t from, std::size_t limit) const;
+
+  std::vector<std::uint64_t> words_;
+};
+
+template <typename MarkWord, typename MarkTail>
+void ByteMarks::mark(std::string_view bytes, MarkWord markWord,
+                     MarkTail markTail) {
+  // One word more than the bytes need, so a window can always take two.
+  words_.assign(bytes.size() / 64 + 2, 0);
+  // Whole words whose 64 bytes and the 16 after them lie in the bytes.
+  const std::size_t wholeWords =
+      bytes.size() >= 80 ? (bytes.size() - 16) / 64 : 0;
+  for (std::size_t word = 0; word < wholeWords; ++word) {
+    words_[word] = markWord(bytes.data() + word * 64);
+  }
+  for (std::size_t position = wholeWords * 64; position < bytes.size();
+       ++position) {
+    if (markTail(bytes, position)) {
+      words_[position / 64] |= std::uint64_t{1} << (position % 64);
+    }
+  }
+}
+
+}  // namespace vextrel
+
+#endif  // VEXTREL_TEXT_BYTE_MARKS_H_

@@ -1,0 +1,112 @@
+#include "text/byte_marks.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vextrel {
+namespace {
+
+// The positions of `byte` in `bytes`, the slow way.
+std::vector<std::size_t> positionsOf(const std::string& bytes, char byte) {
+  std::vector<std::size_t> positions;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == byte) positions.push_back(i);
+  }
+  return positions;
+}
+
+// The marked positions before `limit`, gone through with next().
+std::vector<std::size_t> markedBefore(const ByteMarks& marks,
+                                      std::size_t limit) {
+  std::vector<std::size_t> positions;
+  for (std::size_t at = marks.next(0, limit); at < limit;
+       at = marks.next(at + 1, limit)) {
+    positions.push_back(at);
+  }
+  return positions;
+}
+
+std::string randomBytes(std::mt19937& random, std::size_t size,
+                        std::string_view alphabet) {
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::string bytes(size, ' ');
+  for (char& byte : bytes) byte = alphabet[pick(random)];
+  return bytes;
+}
+
+// Sizes around the whole words and the tail the pass treats apart.
+const std::vector<std::size_t> kSizes = {0,  1,  15, 16, 17,  63,  64,  65,
+                                         79, 80, 81, 127, 128, 129, 143, 144,
+                                         145, 200, 1000, 4099};
+
+TEST(ByteMarks, MarkByteMarksEveryPlaceOfTheByteAndNoOther) {
+  std::mt19937 random(7);
+  for (const std::size_t size : kSizes) {
+    for (const std::string_view alphabet :
+         {std::string_view("\r"), std::string_view("ab\r"),
+          std::string_view("abcdefgh\r"), std::string_view("\xff\x80\r\x0d"),
+          std::string_view("xyz")}) {
+      const std::string bytes = randomBytes(random, size, alphabet);
+      ByteMarks marks;
+      marks.markByte(bytes, '\r');
+      EXPECT_EQ(markedBefore(marks, bytes.size()), positionsOf(bytes, '\r'))
+          << "size " << size << " alphabet " << alphabet;
+    }
+  }
+}
+
+TEST(ByteMarks, NextAndWindowAgreeWithLookingAtEveryByte) {
+  std::mt19937 random(11);
+  for (const std::size_t size : kSizes) {
+    if (size == 0) continue;
+    const std::string bytes = randomBytes(random, size, "abcdefghij\r");
+    ByteMarks marks;
+    marks.markByte(bytes, '\r');
+    std::uniform_int_distribution<std::size_t> positionOf(0, size);
+    for (int i = 0; i < 200; ++i) {
+      const std::size_t from = positionOf(random);
+      const std::size_t limit = positionOf(random);
+      std::size_t expected = std::min(from, limit);
+      while (expected < limit && bytes[expected] != '\r') ++expected;
+      if (from >= limit) expected = limit;
+      EXPECT_EQ(marks.next(from, limit), expected)
+          << "from " << from << " limit " << limit << " size " << size;
+      if (from == size) continue;
+      const std::size_t length = std::min<std::size_t>(
+          size - from, std::uniform_int_distribution<std::size_t>(0, 64)(random));
+      std::uint64_t window = 0;
+      for (std::size_t j = 0; j < length; ++j) {
+        if (bytes[from + j] == '\r') window |= std::uint64_t{1} << j;
+      }
+      EXPECT_EQ(marks.window(from, length), window)
+          << "from " << from << " length " << length << " size " << size;
+    }
+  }
+}
+
+TEST(ByteMarks, NextFindsAMarkFarAwayAndStopsAtTheLimit) {
+  std::string bytes(1000, 'x');
+  bytes[700] = '\r';
+  ByteMarks marks;
+  marks.markByte(bytes, '\r');
+  EXPECT_EQ(marks.next(0, 1000), 700u);
+  EXPECT_EQ(marks.next(0, 700), 700u);
+  EXPECT_EQ(marks.next(0, 650), 650u);
+  EXPECT_EQ(marks.next(701, 1000), 1000u);
+  EXPECT_EQ(marks.next(1000, 1000), 1000u);
+  EXPECT_EQ(marks.next(800, 500), 500u);
+}
+
+TEST(ByteMarks, MarkingAgainForgetsTheEarlierMarks) {
+  ByteMarks marks;
+  marks.markByte(std::string(300, '\r'), '\r');
+  const std::string bytes = std::string(299, 'x') + "\r";
+  marks.markByte(bytes, '\r');
+  EXPECT_EQ(markedBefore(marks, bytes.size()), std::vector<std::size_t>{299});
+}
+
+}  // namespace
+}  // namespace vextrel
