@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <functional>
 #include <cstring>
 #include <utility>
 
@@ -84,39 +82,6 @@ void KeywordMarks::markPlaces(std::string_view bytes) {
                  return place + 1 < all.size() &&
                         isStart(all[place], all[place + 1]);
                });
-}
-
-LineClass KeywordMarks::classify(std::string_view line,
-                                 const LineReader& log) {
-  if (log.refills() != refills_) {
-    refills_ = log.refills();
-    buffer_ = log.bufferBytes();
-    markPlaces(buffer_);
-  }
-  const std::less<const char*> before;
-  const char* bufferEnd = buffer_.data() + buffer_.size();
-  if (before(line.data(), buffer_.data()) ||
-      before(bufferEnd, line.data() + line.size())) {
-    return classifyLine(line);
-  }
-  if (isSeparatorLine(line)) return {LineKind::kSeparator, 0};
-  const std::size_t offset =
-      static_cast<std::size_t>(line.data() - buffer_.data());
-  LineClass found;
-  if (line.size() <= 64) {
-    for (std::uint64_t places = places_.window(offset, line.size());
-         places != 0; places &= places - 1) {
-      const std::size_t place = std::countr_zero(places);
-      keepKeyword(keywordAt(line, place), place, found);
-    }
-    return found;
-  }
-  const std::size_t end = offset + line.size();
-  for (std::size_t place = places_.next(offset, end); place < end;
-       place = places_.next(place + 1, end)) {
-    keepKeyword(keywordAt(line, place - offset), place - offset, found);
-  }
-  return found;
 }
 
 }  // namespace vextrel

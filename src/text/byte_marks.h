@@ -56,13 +56,14 @@ template <typename MarkWord, typename MarkTail>
 void ByteMarks::mark(std::string_view bytes, MarkWord markWord,
                      MarkTail markTail) {
   // One word more than the bytes need, so a window can always take two.
-  words_.assign(bytes.size() / 64 + 2, 0);
+  words_.resize(bytes.size() / 64 + 2);
   // Whole words whose 64 bytes and the 16 after them lie in the bytes.
   const std::size_t wholeWords =
       bytes.size() >= 80 ? (bytes.size() - 16) / 64 : 0;
   for (std::size_t word = 0; word < wholeWords; ++word) {
     words_[word] = markWord(bytes.data() + word * 64);
   }
+  std::fill(words_.begin() + wholeWords, words_.end(), 0);
   for (std::size_t position = wholeWords * 64; position < bytes.size();
        ++position) {
     if (markTail(bytes, position)) {
