@@ -210,7 +210,8 @@ float minuteOfDay(std::string_view time) {
 void scanCallerLog(std::string_view logFileDir, CallTable& table,
                    LogDate& logDate) {
   ReadOnlyFile file(joinText(logFileDir, "CALLERS.LOG"));
-  LineReader log(file);
+  LineReader log(file, LineReader::kDefaultBufferSize,
+                 LineReader::Reading::kAhead);
   scanCallerLines(log, clockToday(), table, logDate);
 }
 

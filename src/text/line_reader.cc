@@ -28,13 +28,19 @@ void checkLength(std::size_t length, const Where& where) {
 
 }  // namespace
 
-LineReader::LineReader(ByteSource& source, std::size_t bufferSize)
-    : source_(source), buffer_(std::max<std::size_t>(bufferSize, 1)) {}
+LineReader::LineReader(ByteSource& source, std::size_t bufferSize,
+                       Reading reading)
+    : source_(source), buffer_(std::max<std::size_t>(bufferSize, 1)) {
+  if (reading == Reading::kAhead) {
+    readAhead_ = ReadAhead::start(source_, buffer_.size());
+  }
+}
 
 bool LineReader::fill() {
   while (!ended_) {
     position_ = 0;
-    limit_ = source_.readSome(buffer_.data(), buffer_.size());
+    limit_ = readAhead_ ? readAhead_->next(buffer_)
+                        : source_.readSome(buffer_.data(), buffer_.size());
     if (limit_ == 0) ended_ = true;
     if (const char* mark = findByte(buffer_.data(), limit_, kEndOfFileMark)) {
       limit_ = static_cast<std::size_t>(mark - buffer_.data());

@@ -7,12 +7,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "text/byte_marks.h"
 #include "text/byte_stream.h"
+#include "text/read_ahead.h"
 #include "text/text.h"
 
 namespace vextrel {
@@ -22,9 +24,14 @@ class LineReader {
   // The buffer size a run uses for its input files.
   static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
 
+  // Whether the source is read between lines, or by a thread one buffer
+  // ahead, which pays off for a large file.
+  enum class Reading { kInLine, kAhead };
+
   // Reads from `source` through a buffer of `bufferSize` bytes.
   explicit LineReader(ByteSource& source,
-                      std::size_t bufferSize = kDefaultBufferSize);
+                      std::size_t bufferSize = kDefaultBufferSize,
+                      Reading reading = Reading::kInLine);
 
   // True when no byte is left before the end of the file or a Ctrl-Z.
   bool endOfFile() { return position_ == limit_ && !fill(); }
@@ -90,6 +97,8 @@ class LineReader {
 
   ByteSource& source_;
   std::vector<char> buffer_;
+  // Null when the source is read in line.
+  std::unique_ptr<ReadAhead> readAhead_;
   std::size_t position_ = 0;
   std::size_t limit_ = 0;
   // The first zero byte in the buffer at or after position_, or limit_;

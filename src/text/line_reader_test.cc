@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "run/failure.h"
 #include "run/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/memory_streams.h"
@@ -28,10 +30,13 @@ Lines readAllLines(LineReader& reader) {
   return lines;
 }
 
+using Reading = LineReader::Reading;
+constexpr Reading kBothReadings[] = {Reading::kInLine, Reading::kAhead};
+
 Lines linesOf(const std::string& bytes, std::size_t bufferSize = 1 << 16,
-              std::size_t chunk = 1 << 20) {
+              std::size_t chunk = 1 << 20, Reading reading = Reading::kInLine) {
   StringSource source(bytes, chunk);
-  LineReader reader(source, bufferSize);
+  LineReader reader(source, bufferSize, reading);
   return readAllLines(reader);
 }
 
@@ -91,14 +96,18 @@ TEST(LineReaderTest, ReadsTheLinesOfEachExample) {
 }
 
 TEST(LineReaderTest, AnyBufferAndChunkSizeGiveTheSameLines) {
-  for (const LinesCase& c : lineCases()) {
-    for (std::size_t buffer = 1; buffer <= c.bytes.size() + 1; ++buffer) {
-      for (std::size_t chunk = 1; chunk <= c.bytes.size() + 1; ++chunk) {
-        StringSource source(c.bytes, chunk);
-        LineReader reader(source, buffer);
-        ASSERT_EQ(readAllLines(reader), c.expected)
-            << c.name << " buffer " << buffer << " chunk " << chunk;
-        EXPECT_EQ(failureOf([&] { reader.readLine(); }), msg::kInputPastEnd);
+  for (const Reading reading : kBothReadings) {
+    for (const LinesCase& c : lineCases()) {
+      for (std::size_t buffer = 1; buffer <= c.bytes.size() + 1; ++buffer) {
+        for (std::size_t chunk = 1; chunk <= c.bytes.size() + 1; ++chunk) {
+          StringSource source(c.bytes, chunk);
+          LineReader reader(source, buffer, reading);
+          ASSERT_EQ(readAllLines(reader), c.expected)
+              << c.name << " buffer " << buffer << " chunk " << chunk
+              << (reading == Reading::kAhead ? " ahead" : "");
+          EXPECT_EQ(failureOf([&] { reader.readLine(); }),
+                    msg::kInputPastEnd);
+        }
       }
     }
   }
@@ -117,8 +126,10 @@ TEST(LineReaderTest, AgreesWithReadingByteByByteOnRandomFiles) {
     }
     const std::size_t buffer = 1 + pick(file.size() + 2);
     const std::size_t chunk = 1 + pick(file.size() + 2);
-    ASSERT_EQ(linesOf(file, buffer, chunk), plainLines(file))
-        << "round " << round << ", buffer " << buffer << ", chunk " << chunk;
+    const Reading reading = kBothReadings[pick(2)];
+    ASSERT_EQ(linesOf(file, buffer, chunk, reading), plainLines(file))
+        << "round " << round << ", buffer " << buffer << ", chunk " << chunk
+        << (reading == Reading::kAhead ? ", ahead" : "");
   }
 }
 
@@ -170,12 +181,38 @@ TEST(LineReaderTest, LineOfMaximumTextLengthEndsTheRun) {
 }
 
 TEST(LineReaderTest, AsksTheSourceOncePerBufferAndNeverAfterCtrlZ) {
-  CountingSource source(std::string(1000, 'x') + "\x1a" + "after");
-  LineReader reader(source, 100);
-  EXPECT_EQ(reader.readLine().size(), 1000u);
-  EXPECT_TRUE(reader.endOfFile());
-  EXPECT_TRUE(reader.endOfFile());
-  EXPECT_EQ(source.calls, 11);
+  for (const Reading reading : kBothReadings) {
+    CountingSource source(std::string(1000, 'x') + "\x1a" + "after");
+    LineReader reader(source, 100, reading);
+    EXPECT_EQ(reader.readLine().size(), 1000u);
+    EXPECT_TRUE(reader.endOfFile());
+    EXPECT_TRUE(reader.endOfFile());
+    EXPECT_EQ(source.calls, 11);
+  }
+}
+
+TEST(LineReaderTest, AFailingSourceEndsTheRunAtTheLineWhereItFailed) {
+  // Gives "a\r\nb\r\n" in two reads, then fails.
+  class FailingSource : public ByteSource {
+   public:
+    std::size_t readSome(char* buffer, std::size_t size) override {
+      if (reads_ == 2) fail(msg::kDeviceIoError, Where::current());
+      const std::string_view bytes = reads_++ == 0 ? "a\r\n" : "b\r\n";
+      const std::size_t n = std::min(size, bytes.size());
+      std::copy_n(bytes.data(), n, buffer);
+      return n;
+    }
+
+   private:
+    int reads_ = 0;
+  };
+  for (const Reading reading : kBothReadings) {
+    FailingSource source;
+    LineReader reader(source, 3, reading);
+    EXPECT_EQ(reader.readLine(), "a");
+    EXPECT_EQ(reader.readLine(), "b");
+    EXPECT_EQ(failureOf([&] { reader.endOfFile(); }), msg::kDeviceIoError);
+  }
 }
 
 }  // namespace
