@@ -210,18 +210,18 @@ float minuteOfDay(std::string_view time) {
 void scanCallerLog(std::string_view logFileDir, CallTable& table,
                    LogDate& logDate) {
   ReadOnlyFile file(joinText(logFileDir, "CALLERS.LOG"));
-  LineReader log(file, LineReader::kDefaultBufferSize,
-                 LineReader::Reading::kAhead);
-  scanCallerLines(log, clockToday(), table, logDate);
+  scanCallerLines(file, clockToday(), table, logDate);
 }
 
-void scanCallerLines(LineReader& log, const TodaySource& today,
-                     CallTable& table, LogDate& logDate) {
+void scanCallerLines(ByteSource& source, const TodaySource& today,
+                     CallTable& table, LogDate& logDate,
+                     const LogReading& reading) {
+  LineReader log(source, reading.bufferSize, reading.reading,
+                 markKeywordPlaces);
   Scan scan{table, logDate, today};
-  KeywordMarks marks;
   while (!log.endOfFile()) {
     const std::string_view line = log.readLine();
-    handleLine(line, marks.classify(line, log), scan);
+    handleLine(line, classifyLogLine(line, log), scan);
   }
 }
 

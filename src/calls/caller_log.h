@@ -4,11 +4,13 @@
 #ifndef VEXTREL_CALLS_CALLER_LOG_H_
 #define VEXTREL_CALLS_CALLER_LOG_H_
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
 #include "calls/call_table.h"
 #include "calls/log_date.h"
+#include "text/byte_stream.h"
 #include "text/line_reader.h"
 #include "text/text.h"
 
@@ -24,9 +26,16 @@ float minuteOfDay(std::string_view time);
 void scanCallerLog(std::string_view logFileDir, CallTable& table,
                    LogDate& logDate);
 
+// How a scan reads the log.
+struct LogReading {
+  std::size_t bufferSize = LineReader::kDefaultBufferSize;
+  LineReader::Reading reading = LineReader::Reading::kAhead;
+};
+
 // Scans every line of `log` with `today` as the date of today.
-void scanCallerLines(LineReader& log, const TodaySource& today,
-                     CallTable& table, LogDate& logDate);
+void scanCallerLines(ByteSource& log, const TodaySource& today,
+                     CallTable& table, LogDate& logDate,
+                     const LogReading& reading = {});
 
 }  // namespace vextrel
 

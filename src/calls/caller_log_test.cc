@@ -72,9 +72,8 @@ struct Scanned {
 
 Scanned scanLog(const std::string& log, const TodaySource& today) {
   testing::StringSource source(log);
-  LineReader reader(source);
   Scanned scanned{CallTable(50), LogDate{}};
-  scanCallerLines(reader, today, scanned.table, scanned.logDate);
+  scanCallerLines(source, today, scanned.table, scanned.logDate);
   return scanned;
 }
 
@@ -286,19 +285,26 @@ std::string describeAll(const CallTable& table, const LogDate& date) {
 }
 
 // What scanning `log` through a buffer of `bufferSize` bytes, fed `chunk`
-// bytes at a time, leaves: the table and date, or the failure.
+// bytes at a time, leaves: the table and date, or the failure. Both ways of
+// reading must leave the same.
 std::string scanOutcome(const std::string& log, std::size_t bufferSize,
                         std::size_t chunk) {
-  testing::StringSource source(log, chunk);
-  LineReader reader(source, bufferSize);
-  CallTable table(50);
-  LogDate date;
-  const std::string failure = failureOf([&] {
-    scanCallerLines(
-        reader, [] { return Text(kToday); }, table, date);
-  });
-  if (!failure.empty()) return "failure: " + failure;
-  return describeAll(table, date);
+  std::string outcomes[2];
+  for (const LineReader::Reading reading :
+       {LineReader::Reading::kInLine, LineReader::Reading::kAhead}) {
+    testing::StringSource source(log, chunk);
+    CallTable table(50);
+    LogDate date;
+    const std::string failure = failureOf([&] {
+      scanCallerLines(
+          source, [] { return Text(kToday); }, table, date,
+          {bufferSize, reading});
+    });
+    outcomes[static_cast<int>(reading)] =
+        failure.empty() ? describeAll(table, date) : "failure: " + failure;
+  }
+  EXPECT_EQ(outcomes[0], outcomes[1]) << "buffer " << bufferSize;
+  return outcomes[0];
 }
 
 // A log that holds every line rule and every kind of line; its last call's

@@ -76,12 +76,10 @@ std::uint64_t markWord(const char* bytes) {
 
 }  // namespace
 
-void KeywordMarks::markPlaces(std::string_view bytes) {
-  places_.mark(bytes, markWord,
-               [](std::string_view all, std::size_t place) {
-                 return place + 1 < all.size() &&
-                        isStart(all[place], all[place + 1]);
-               });
+void markKeywordPlaces(std::string_view bytes, ByteMarks& places) {
+  places.mark(bytes, markWord, [](std::string_view all, std::size_t place) {
+    return place + 1 < all.size() && isStart(all[place], all[place + 1]);
+  });
 }
 
 }  // namespace vextrel

@@ -14,51 +14,36 @@
 
 namespace vextrel {
 
-class KeywordMarks {
- public:
-  // classifyLine(line) for the line that `log` has just read.
-  LineClass classify(std::string_view line, const LineReader& log);
+// Marks the places of `bytes` where a keyword may start: those that hold
+// the first two bytes of one. The marker of a caller log's reader.
+void markKeywordPlaces(std::string_view bytes, ByteMarks& places);
 
- private:
-  // Marks the places of `bytes` where a keyword may start: those that hold
-  // the first two bytes of one.
-  void markPlaces(std::string_view bytes);
-
-  // The refill of the log whose buffer the marks are of.
-  std::uint64_t refills_ = 0;
-  std::string_view buffer_;
-  ByteMarks places_;
-};
-
-// Inline: it runs once for each line of the log.
-inline LineClass KeywordMarks::classify(std::string_view line,
-                                        const LineReader& log) {
-  if (log.refills() != refills_) {
-    refills_ = log.refills();
-    buffer_ = log.bufferBytes();
-    markPlaces(buffer_);
-  }
+// classifyLine(line) for the line that `log`, whose buffers are marked by
+// markKeywordPlaces, has just read. Inline: it runs for each line.
+inline LineClass classifyLogLine(std::string_view line,
+                                 const LineReader& log) {
+  const std::string_view buffer = log.bufferBytes();
   const std::less<const char*> before;
-  const char* bufferEnd = buffer_.data() + buffer_.size();
-  if (before(line.data(), buffer_.data()) ||
-      before(bufferEnd, line.data() + line.size())) {
+  if (before(line.data(), buffer.data()) ||
+      before(buffer.data() + buffer.size(), line.data() + line.size())) {
     return classifyLine(line);
   }
   if (isSeparatorLine(line)) return {LineKind::kSeparator, 0};
+  const ByteMarks& places = log.bufferMarks();
   const std::size_t offset =
-      static_cast<std::size_t>(line.data() - buffer_.data());
+      static_cast<std::size_t>(line.data() - buffer.data());
   LineClass found;
   if (line.size() <= 64) {
-    for (std::uint64_t places = places_.window(offset, line.size());
-         places != 0; places &= places - 1) {
-      const std::size_t place = std::countr_zero(places);
+    for (std::uint64_t near = places.window(offset, line.size()); near != 0;
+         near &= near - 1) {
+      const std::size_t place = std::countr_zero(near);
       keepKeyword(keywordAt(line, place), place, found);
     }
     return found;
   }
   const std::size_t end = offset + line.size();
-  for (std::size_t place = places_.next(offset, end); place < end;
-       place = places_.next(place + 1, end)) {
+  for (std::size_t place = places.next(offset, end); place < end;
+       place = places.next(place + 1, end)) {
     keepKeyword(keywordAt(line, place - offset), place - offset, found);
   }
   return found;

@@ -18,12 +18,12 @@ using namespace std::string_literals;
 // line gets the class that classifyLine gives it.
 void expectSameClasses(const std::string& log, std::size_t bufferSize) {
   StringSource source(log);
-  LineReader reader(source, bufferSize);
-  KeywordMarks marks;
+  LineReader reader(source, bufferSize, LineReader::Reading::kInLine,
+                    markKeywordPlaces);
   while (!reader.endOfFile()) {
     const std::string_view line = reader.readLine();
     const LineClass expected = classifyLine(line);
-    const LineClass found = marks.classify(line, reader);
+    const LineClass found = classifyLogLine(line, reader);
     ASSERT_EQ(found.kind, expected.kind)
         << "[" << line << "] buffer " << bufferSize;
     ASSERT_EQ(found.keywordPosition, expected.keywordPosition)
@@ -31,7 +31,7 @@ void expectSameClasses(const std::string& log, std::size_t bufferSize) {
   }
 }
 
-TEST(KeywordMarks, ClassifiesEachLineAsClassifyLineDoes) {
+TEST(ClassifyLogLine, ClassifiesEachLineAsClassifyLineDoes) {
   const std::string log =
       "Moth logged on at 03-07-95 14:05\r\n"
       "Downloaded file: GAME.ZIP\r\n"
@@ -66,7 +66,7 @@ TEST(KeywordMarks, ClassifiesEachLineAsClassifyLineDoes) {
   }
 }
 
-TEST(KeywordMarks, AgreesWithClassifyLineOnRandomLogs) {
+TEST(ClassifyLogLine, AgreesWithClassifyLineOnRandomLogs) {
   const std::vector<std::string> pieces = {
       "logged on", "logged off", "Downloaded file:", "Uploaded file:",
       "Entered message", "NEW USER added", "Loss of carrier detected",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "run/failure.h"
 #include "run/failure_messages.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
-constexpr char kEndOfFileMark = 26;
 
 // The first `byte` of the `length` bytes from `begin`, or nullptr.
 const char* findByte(const char* begin, std::size_t length, char byte) {
@@ -29,28 +29,28 @@ void checkLength(std::size_t length, const Where& where) {
 }  // namespace
 
 LineReader::LineReader(ByteSource& source, std::size_t bufferSize,
-                       Reading reading)
-    : source_(source), buffer_(std::max<std::size_t>(bufferSize, 1)) {
+                       Reading reading, BufferMarker marker)
+    : source_(source),
+      marker_(std::move(marker)),
+      buffer_(std::max<std::size_t>(bufferSize, 1)) {
   if (reading == Reading::kAhead) {
-    readAhead_ = ReadAhead::start(source_, buffer_.size());
+    readAhead_ = ReadAhead::start(source_, buffer_.bytes.size(), marker_);
   }
 }
 
 bool LineReader::fill() {
   while (!ended_) {
     position_ = 0;
-    limit_ = readAhead_ ? readAhead_->next(buffer_)
-                        : source_.readSome(buffer_.data(), buffer_.size());
-    if (limit_ == 0) ended_ = true;
-    if (const char* mark = findByte(buffer_.data(), limit_, kEndOfFileMark)) {
-      limit_ = static_cast<std::size_t>(mark - buffer_.data());
-      ended_ = true;
+    if (readAhead_) {
+      readAhead_->next(buffer_);
+    } else {
+      fillMarkedBuffer(source_, marker_, buffer_);
     }
-    ++refills_;
-    lineEnds_.markByte(bufferBytes(), kCarriageReturn);
+    limit_ = buffer_.size;
+    if (limit_ == 0 || buffer_.endMark) ended_ = true;
     if (lineFeedPending_ && limit_ > 0) {
       lineFeedPending_ = false;
-      if (buffer_[0] == kLineFeed) position_ = 1;
+      if (buffer_.bytes[0] == kLineFeed) position_ = 1;
     }
     if (position_ < limit_) {
       findNextZero();
@@ -64,15 +64,16 @@ bool LineReader::fill() {
 
 void LineReader::findNextZero() {
   const char* zero =
-      findByte(buffer_.data() + position_, limit_ - position_, 0);
-  nextZero_ = zero ? static_cast<std::size_t>(zero - buffer_.data()) : limit_;
+      findByte(buffer_.bytes.data() + position_, limit_ - position_, 0);
+  nextZero_ =
+      zero ? static_cast<std::size_t>(zero - buffer_.bytes.data()) : limit_;
 }
 
 std::string_view LineReader::readLineByteByByte(const Where& where) {
   if (endOfFile()) fail(msg::kInputPastEnd, where);
   line_.clear();
   while (position_ < limit_ || fill()) {
-    const char byte = buffer_[position_++];
+    const char byte = buffer_.bytes[position_++];
     if (byte == 0) continue;
     const bool afterDataLineFeed = !line_.empty() && line_.back() == kLineFeed;
     if (byte == kCarriageReturn && !afterDataLineFeed) {

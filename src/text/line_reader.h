@@ -14,6 +14,7 @@
 
 #include "text/byte_marks.h"
 #include "text/byte_stream.h"
+#include "text/marked_buffer.h"
 #include "text/read_ahead.h"
 #include "text/text.h"
 
@@ -28,10 +29,12 @@ class LineReader {
   // ahead, which pays off for a large file.
   enum class Reading { kInLine, kAhead };
 
-  // Reads from `source` through a buffer of `bufferSize` bytes.
+  // Reads from `source` through a buffer of `bufferSize` bytes, which
+  // `marker`, when it is set, marks for the caller.
   explicit LineReader(ByteSource& source,
                       std::size_t bufferSize = kDefaultBufferSize,
-                      Reading reading = Reading::kInLine);
+                      Reading reading = Reading::kInLine,
+                      BufferMarker marker = {});
 
   // True when no byte is left before the end of the file or a Ctrl-Z.
   bool endOfFile() { return position_ == limit_ && !fill(); }
@@ -44,20 +47,19 @@ class LineReader {
     // LF right before the CR, which would make it data.
     const std::size_t end = endOfFile() ? kNoUsualLine : usualLineEnd();
     if (end == kNoUsualLine) return readLineByteByByte(where);
-    const std::string_view line(buffer_.data() + position_, end - position_);
+    const std::string_view line(buffer_.bytes.data() + position_,
+                                end - position_);
     position_ = end + 1;
     skipLineFeed();
     return line;
   }
 
-  // The bytes the buffer holds since its last refill. A line that readLine
-  // returns is either a view of these bytes, as they stand in the file, or
-  // lies outside them.
-  std::string_view bufferBytes() const { return {buffer_.data(), limit_}; }
+  // The bytes the buffer holds now. A line that readLine returns is either
+  // a view of these bytes, as they stand in the file, or lies outside them.
+  std::string_view bufferBytes() const { return buffer_.read(); }
 
-  // How many times the buffer was refilled, so a reader that keeps facts
-  // about bufferBytes() knows when they no longer hold.
-  std::uint64_t refills() const { return refills_; }
+  // The marks the marker made on bufferBytes().
+  const ByteMarks& bufferMarks() const { return buffer_.marks; }
 
  private:
   static constexpr std::size_t kNoUsualLine = ~std::size_t{0};
@@ -66,10 +68,10 @@ class LineReader {
   // one, else kNoUsualLine.
   std::size_t usualLineEnd() {
     if (nextZero_ < position_) findNextZero();
-    const std::size_t end = lineEnds_.next(position_, nextZero_);
+    const std::size_t end = buffer_.lineEnds.next(position_, nextZero_);
     if (end == nextZero_ ||
         end - position_ >= static_cast<std::size_t>(kMaxTextLength) ||
-        (end != position_ && buffer_[end - 1] == '\n')) {
+        (end != position_ && buffer_.bytes[end - 1] == '\n')) {
       return kNoUsualLine;
     }
     return end;
@@ -90,13 +92,14 @@ class LineReader {
   void skipLineFeed() {
     if (position_ == limit_) {
       lineFeedPending_ = true;
-    } else if (buffer_[position_] == '\n') {
+    } else if (buffer_.bytes[position_] == '\n') {
       ++position_;
     }
   }
 
   ByteSource& source_;
-  std::vector<char> buffer_;
+  const BufferMarker marker_;
+  MarkedBuffer buffer_;
   // Null when the source is read in line.
   std::unique_ptr<ReadAhead> readAhead_;
   std::size_t position_ = 0;
@@ -104,9 +107,6 @@ class LineReader {
   // The first zero byte in the buffer at or after position_, or limit_;
   // behind position_ once the reader has moved past it.
   std::size_t nextZero_ = 0;
-  // The CRs of the buffer.
-  ByteMarks lineEnds_;
-  std::uint64_t refills_ = 0;
   bool ended_ = false;
   // The buffer ended right after a line-ending CR: an LF that starts the
   // next buffer still belongs to that line end.

@@ -1,20 +1,15 @@
 #include "text/read_ahead.h"
 
-#include <cstring>
 #include <system_error>
 #include <utility>
 
 namespace vextrel {
 
-namespace {
-
-constexpr char kEndOfFileMark = 26;
-
-}  // namespace
-
 std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
-                                            std::size_t bufferSize) {
-  std::unique_ptr<ReadAhead> readAhead(new ReadAhead(source, bufferSize));
+                                            std::size_t bufferSize,
+                                            BufferMarker marker) {
+  std::unique_ptr<ReadAhead> readAhead(
+      new ReadAhead(source, bufferSize, std::move(marker)));
   try {
     readAhead->thread_ = std::thread(&ReadAhead::run, readAhead.get());
   } catch (const std::system_error&) {
@@ -23,8 +18,9 @@ std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
   return readAhead;
 }
 
-ReadAhead::ReadAhead(ByteSource& source, std::size_t bufferSize)
-    : source_(source), spare_(bufferSize) {}
+ReadAhead::ReadAhead(ByteSource& source, std::size_t bufferSize,
+                     BufferMarker marker)
+    : source_(source), marker_(std::move(marker)), spare_(bufferSize) {}
 
 ReadAhead::~ReadAhead() {
   {
@@ -35,35 +31,34 @@ ReadAhead::~ReadAhead() {
   thread_.join();
 }
 
-std::size_t ReadAhead::next(std::vector<char>& buffer) {
+void ReadAhead::next(MarkedBuffer& buffer) {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (drained_) return 0;
+  if (drained_) {
+    buffer.size = 0;
+    buffer.endMark = false;
+    return;
+  }
   changed_.wait(lock, [this] { return filled_; });
-  buffer.swap(spare_);
+  std::swap(buffer, spare_);
   filled_ = false;
   drained_ = last_;
-  const std::size_t size = filledSize_;
   const std::exception_ptr failure = std::exchange(failure_, nullptr);
   lock.unlock();
   changed_.notify_all();
   if (failure) std::rethrow_exception(failure);
-  return size;
 }
 
 void ReadAhead::run() {
   for (;;) {
-    std::size_t size = 0;
     std::exception_ptr failure;
     try {
-      size = source_.readSome(spare_.data(), spare_.size());
+      fillMarkedBuffer(source_, marker_, spare_);
     } catch (...) {
       failure = std::current_exception();
     }
-    const bool last = failure || size == 0 ||
-                      std::memchr(spare_.data(), kEndOfFileMark, size);
+    const bool last = failure || spare_.size == 0 || spare_.endMark;
     std::unique_lock<std::mutex> lock(mutex_);
     filled_ = true;
-    filledSize_ = size;
     failure_ = failure;
     last_ = last;
     changed_.notify_all();

@@ -17,14 +17,21 @@ namespace {
 using testing::failureOf;
 using testing::StringSource;
 
-// The bytes of each buffer, until next() gives 0.
+// The bytes of each buffer, until next() gives none.
 std::vector<std::string> readAll(ReadAhead& readAhead, std::size_t size) {
   std::vector<std::string> pieces;
-  std::vector<char> buffer(size);
-  while (const std::size_t got = readAhead.next(buffer)) {
-    pieces.emplace_back(buffer.data(), got);
+  MarkedBuffer buffer(size);
+  for (readAhead.next(buffer); buffer.size > 0; readAhead.next(buffer)) {
+    pieces.emplace_back(buffer.read());
   }
   return pieces;
+}
+
+// Marks the bytes "x".
+void markEachX(std::string_view bytes, ByteMarks& marks) {
+  marks.mark(
+      bytes, [](const char*) { return std::uint64_t{0}; },
+      [](std::string_view all, std::size_t at) { return all[at] == 'x'; });
 }
 
 // A source that counts its reads and fails at read number `failAt`.
@@ -43,14 +50,31 @@ class CountingSource : public ByteSource {
   int failAt_;
 };
 
-TEST(ReadAhead, GivesTheSourceInItsOwnPiecesThenZero) {
+TEST(ReadAhead, GivesTheSourceInItsOwnPiecesThenNothing) {
   StringSource source("abcdefghij", 4);
-  const auto readAhead = ReadAhead::start(source, 8);
+  const auto readAhead = ReadAhead::start(source, 8, {});
   ASSERT_NE(readAhead, nullptr);
   EXPECT_EQ(readAll(*readAhead, 8),
             (std::vector<std::string>{"abcd", "efgh", "ij"}));
-  std::vector<char> buffer(8);
-  EXPECT_EQ(readAhead->next(buffer), 0u);
+  MarkedBuffer buffer(8);
+  readAhead->next(buffer);
+  EXPECT_EQ(buffer.size, 0u);
+}
+
+TEST(ReadAhead, MarksEachBufferBeforeHandingItOut) {
+  StringSource source("ax\rx\r\nxyz\x1a" "x\r", 4);
+  const auto readAhead = ReadAhead::start(source, 4, markEachX);
+  MarkedBuffer buffer(4);
+  std::string marked;
+  for (readAhead->next(buffer); buffer.size > 0; readAhead->next(buffer)) {
+    for (std::size_t at = 0; at < buffer.size; ++at) {
+      marked += buffer.lineEnds.next(at, at + 1) == at ? 'r' : '.';
+      marked += buffer.marks.next(at, at + 1) == at ? 'x' : '.';
+    }
+    marked += '|';
+    if (buffer.endMark) break;
+  }
+  EXPECT_EQ(marked, "...xr..x|r....x..|..|");
 }
 
 TEST(ReadAhead, StopsAskingAtTheEndAtACtrlZAndAtAFailure) {
@@ -67,8 +91,8 @@ TEST(ReadAhead, StopsAskingAtTheEndAtACtrlZAndAtAFailure) {
   for (const Case& c : cases) {
     CountingSource source(c.bytes, c.failAt);
     {
-      const auto readAhead = ReadAhead::start(source, 4);
-      std::vector<char> buffer(4);
+      const auto readAhead = ReadAhead::start(source, 4, {});
+      MarkedBuffer buffer(4);
       std::string message;
       for (int i = 0; i < 5; ++i) {
         message = failureOf([&] { readAhead->next(buffer); });
@@ -82,12 +106,12 @@ TEST(ReadAhead, StopsAskingAtTheEndAtACtrlZAndAtAFailure) {
 
 TEST(ReadAhead, AFailureComesAfterTheBytesReadBeforeIt) {
   CountingSource source("abcdefghijkl", 3);
-  const auto readAhead = ReadAhead::start(source, 4);
-  std::vector<char> buffer(4);
-  EXPECT_EQ(readAhead->next(buffer), 4u);
-  EXPECT_EQ(std::string(buffer.data(), 4), "abcd");
-  EXPECT_EQ(readAhead->next(buffer), 4u);
-  EXPECT_EQ(std::string(buffer.data(), 4), "efgh");
+  const auto readAhead = ReadAhead::start(source, 4, {});
+  MarkedBuffer buffer(4);
+  readAhead->next(buffer);
+  EXPECT_EQ(buffer.read(), "abcd");
+  readAhead->next(buffer);
+  EXPECT_EQ(buffer.read(), "efgh");
   EXPECT_EQ(failureOf([&] { readAhead->next(buffer); }), msg::kDeviceIoError);
 }
 
@@ -95,8 +119,8 @@ TEST(ReadAhead, CanBeStoppedBeforeItsBytesAreTaken) {
   for (int taken = 0; taken < 3; ++taken) {
     CountingSource source(std::string(100, 'x'), 0);
     {
-      const auto readAhead = ReadAhead::start(source, 4);
-      std::vector<char> buffer(4);
+      const auto readAhead = ReadAhead::start(source, 4, {});
+      MarkedBuffer buffer(4);
       for (int i = 0; i < taken; ++i) readAhead->next(buffer);
     }
     // One piece ahead of those taken at most.

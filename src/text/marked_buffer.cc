@@ -1,0 +1,25 @@
+#include "text/marked_buffer.h"
+
+#include <cstring>
+
+namespace vextrel {
+
+namespace {
+
+constexpr char kCarriageReturn = '\r';
+constexpr char kEndOfFileMark = 26;
+
+}  // namespace
+
+void fillMarkedBuffer(ByteSource& source, const BufferMarker& marker,
+                      MarkedBuffer& buffer) {
+  buffer.size = source.readSome(buffer.bytes.data(), buffer.bytes.size());
+  const auto* mark = static_cast<const char*>(
+      std::memchr(buffer.bytes.data(), kEndOfFileMark, buffer.size));
+  buffer.endMark = mark != nullptr;
+  if (mark) buffer.size = static_cast<std::size_t>(mark - buffer.bytes.data());
+  buffer.lineEnds.markByte(buffer.read(), kCarriageReturn);
+  if (marker) marker(buffer.read(), buffer.marks);
+}
+
+}  // namespace vextrel

@@ -1,0 +1,42 @@
+// A buffer of a file's bytes together with the marks a reader needs on them,
+// made once per buffer, on whichever thread read it.
+#ifndef VEXTREL_TEXT_MARKED_BUFFER_H_
+#define VEXTREL_TEXT_MARKED_BUFFER_H_
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "text/byte_marks.h"
+#include "text/byte_stream.h"
+
+namespace vextrel {
+
+// Marks the bytes of a buffer as a reader of a file needs them, beyond the
+// line ends. It may run on another thread than the reader's, so it must
+// keep no state of its own.
+using BufferMarker = std::function<void(std::string_view bytes, ByteMarks&)>;
+
+struct MarkedBuffer {
+  explicit MarkedBuffer(std::size_t capacity) : bytes(capacity) {}
+
+  // The bytes read, up to a Ctrl-Z.
+  std::string_view read() const { return {bytes.data(), size}; }
+
+  std::vector<char> bytes;
+  std::size_t size = 0;
+  // A Ctrl-Z ended the bytes read, so the file ends there.
+  bool endMark = false;
+  ByteMarks lineEnds;   // the CRs
+  ByteMarks marks;      // those of the reader's marker
+};
+
+// Fills `buffer` with the next bytes of `source`, none at the end, and marks
+// them: the line ends, and what `marker` marks, when it is set.
+void fillMarkedBuffer(ByteSource& source, const BufferMarker& marker,
+                      MarkedBuffer& buffer);
+
+}  // namespace vextrel
+
+#endif  // VEXTREL_TEXT_MARKED_BUFFER_H_
