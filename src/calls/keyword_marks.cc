@@ -74,11 +74,111 @@ std::uint64_t markWord(const char* bytes) {
   return bits;
 }
 
+// A keyword as two blocks, compared at once with the bytes of a place.
+constexpr std::size_t kPatternSize = 2 * kByteBlockSize;
+
+struct Pattern {
+  std::array<char, kPatternSize> bytes;  // the keyword, then zero bytes
+  std::uint32_t keywordBytes;            // a bit for each byte of the keyword
+  LineKind kind;
+};
+
+static_assert(std::all_of(kKeywords.begin(), kKeywords.end(),
+                          [](const Keyword& keyword) {
+                            return keyword.text.size() < kPatternSize;
+                          }),
+              "every keyword fits in a pattern");
+
+// The keywords' patterns, and last one that matches nothing.
+constexpr std::size_t kNoPattern = kKeywords.size();
+constexpr std::array<Pattern, kKeywords.size() + 1> kPatterns = [] {
+  std::array<Pattern, kKeywords.size() + 1> patterns{};
+  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
+    const std::string_view text = kKeywords[i].text;
+    std::copy(text.begin(), text.end(), patterns[i].bytes.begin());
+    patterns[i].keywordBytes = (std::uint32_t{1} << text.size()) - 1;
+    patterns[i].kind = kKeywords[i].kind;
+  }
+  patterns[kNoPattern].keywordBytes = ~std::uint32_t{0};
+  patterns[kNoPattern].kind = LineKind::kIgnored;
+  return patterns;
+}();
+
+// Keywords that start alike are told apart by the first byte where they
+// differ. For each first byte: the pattern of the first keyword that starts
+// with it, and of another one, told by its byte at `at`.
+struct PatternChoice {
+  std::uint8_t pattern = kNoPattern;
+  std::uint8_t other = kNoPattern;
+  std::uint8_t at = 0;
+  char otherByte = 0;
+};
+
+constexpr std::array<PatternChoice, 256> kChoices = [] {
+  std::array<PatternChoice, 256> choices{};
+  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
+    const std::string_view text = kKeywords[i].text;
+    PatternChoice& choice = choices[static_cast<unsigned char>(text[0])];
+    if (choice.pattern == kNoPattern) {
+      choice.pattern = static_cast<std::uint8_t>(i);
+      continue;
+    }
+    const std::string_view first = kKeywords[choice.pattern].text;
+    std::size_t at = 0;
+    while (first[at] == text[at]) ++at;
+    choice.other = static_cast<std::uint8_t>(i);
+    choice.at = static_cast<std::uint8_t>(at);
+    choice.otherByte = text[at];
+  }
+  return choices;
+}();
+
+static_assert(
+    [] {
+      for (const Keyword& keyword : kKeywords) {
+        int sharing = 0;
+        for (const Keyword& other : kKeywords) {
+          sharing += other.text[0] == keyword.text[0];
+        }
+        if (sharing > 2) return false;
+      }
+      return true;
+    }(),
+    "no more than two keywords start with the same byte");
+
+// keywordAt(bytes, place) for a place with kPatternSize bytes after it.
+LineKind kindOfPlace(std::string_view bytes, std::size_t place) {
+  const char* at = bytes.data() + place;
+  const PatternChoice& choice = kChoices[static_cast<unsigned char>(*at)];
+  const Pattern& pattern =
+      kPatterns[at[choice.at] == choice.otherByte && choice.other != kNoPattern
+                    ? choice.other
+                    : choice.pattern];
+  const std::uint32_t equal =
+      bitsOf(equalBytes(loadBlock(at), loadBlock(pattern.bytes.data()))) |
+      bitsOf(equalBytes(loadBlock(at + kByteBlockSize),
+                        loadBlock(pattern.bytes.data() + kByteBlockSize)))
+          << kByteBlockSize;
+  return (equal & pattern.keywordBytes) == pattern.keywordBytes
+             ? pattern.kind
+             : LineKind::kIgnored;
+}
+
 }  // namespace
 
-void markKeywordPlaces(std::string_view bytes, ByteMarks& places) {
-  places.mark(bytes, markWord, [](std::string_view all, std::size_t place) {
-    return place + 1 < all.size() && isStart(all[place], all[place + 1]);
+void markKeywordPlaces(std::string_view bytes, ReaderMarks& marks) {
+  marks.places.mark(bytes, markWord,
+                    [](std::string_view all, std::size_t place) {
+                      return place + 1 < all.size() &&
+                             isStart(all[place], all[place + 1]);
+                    });
+  marks.values.resize(bytes.size());
+  marks.places.keepOnly([&](std::size_t place) {
+    const LineKind kind = place + kPatternSize <= bytes.size()
+                              ? kindOfPlace(bytes, place)
+                              : keywordAt(bytes, place);
+    marks.values[place] = static_cast<std::uint8_t>(kind);
+    return kind != LineKind::kIgnored;
   });
 }
 

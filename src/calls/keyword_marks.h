@@ -14,9 +14,9 @@
 
 namespace vextrel {
 
-// Marks the places of `bytes` where a keyword may start: those that hold
-// the first two bytes of one. The marker of a caller log's reader.
-void markKeywordPlaces(std::string_view bytes, ByteMarks& places);
+// Marks the places of `bytes` where a keyword starts, each with the kind of
+// its keyword. The marker of a caller log's reader.
+void markKeywordPlaces(std::string_view bytes, ReaderMarks& marks);
 
 // classifyLine(line) for the line that `log`, whose buffers are marked by
 // markKeywordPlaces, has just read. Inline: it runs for each line.
@@ -29,7 +29,10 @@ inline LineClass classifyLogLine(std::string_view line,
     return classifyLine(line);
   }
   if (isSeparatorLine(line)) return {LineKind::kSeparator, 0};
-  const ByteMarks& places = log.bufferMarks();
+  // A keyword of the buffer that starts in a line which is a view of it
+  // ends in the line too, as no keyword holds a CR.
+  const ByteMarks& places = log.bufferMarks().places;
+  const std::uint8_t* kinds = log.bufferMarks().values.data();
   const std::size_t offset =
       static_cast<std::size_t>(line.data() - buffer.data());
   LineClass found;
@@ -37,14 +40,14 @@ inline LineClass classifyLogLine(std::string_view line,
     for (std::uint64_t near = places.window(offset, line.size()); near != 0;
          near &= near - 1) {
       const std::size_t place = std::countr_zero(near);
-      keepKeyword(keywordAt(line, place), place, found);
+      keepKeyword(static_cast<LineKind>(kinds[offset + place]), place, found);
     }
     return found;
   }
   const std::size_t end = offset + line.size();
   for (std::size_t place = places.next(offset, end); place < end;
        place = places.next(place + 1, end)) {
-    keepKeyword(keywordAt(line, place - offset), place - offset, found);
+    keepKeyword(static_cast<LineKind>(kinds[place]), place - offset, found);
   }
   return found;
 }

@@ -25,6 +25,10 @@ class ByteMarks {
   template <typename MarkWord, typename MarkTail>
   void mark(std::string_view bytes, MarkWord markWord, MarkTail markTail);
 
+  // Unmarks each marked position for which `keep(position)` is false.
+  template <typename Keep>
+  void keepOnly(Keep keep);
+
   // The marks of the `length` positions from `from`, at most 64 of them,
   // the mark of `from` + i as bit i.
   std::uint64_t window(std::size_t from, std::size_t length) const {
@@ -69,6 +73,18 @@ void ByteMarks::mark(std::string_view bytes, MarkWord markWord,
     if (markTail(bytes, position)) {
       words_[position / 64] |= std::uint64_t{1} << (position % 64);
     }
+  }
+}
+
+template <typename Keep>
+void ByteMarks::keepOnly(Keep keep) {
+  for (std::size_t word = 0; word < words_.size(); ++word) {
+    std::uint64_t kept = 0;
+    for (std::uint64_t bits = words_[word]; bits != 0; bits &= bits - 1) {
+      const int bit = std::countr_zero(bits);
+      if (keep(word * 64 + bit)) kept |= std::uint64_t{1} << bit;
+    }
+    words_[word] = kept;
   }
 }
 

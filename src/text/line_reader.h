@@ -59,7 +59,7 @@ class LineReader {
   std::string_view bufferBytes() const { return buffer_.read(); }
 
   // The marks the marker made on bufferBytes().
-  const ByteMarks& bufferMarks() const { return buffer_.marks; }
+  const ReaderMarks& bufferMarks() const { return buffer_.marks; }
 
  private:
   static constexpr std::size_t kNoUsualLine = ~std::size_t{0};

@@ -4,6 +4,7 @@
 #define VEXTREL_TEXT_MARKED_BUFFER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,19 @@
 
 namespace vextrel {
 
+// What a reader's marker finds in a buffer: the places it marks, and a
+// value of its own for each.
+struct ReaderMarks {
+  ByteMarks places;
+  // By position; only those of marked places mean anything.
+  std::vector<std::uint8_t> values;
+};
+
 // Marks the bytes of a buffer as a reader of a file needs them, beyond the
 // line ends. It may run on another thread than the reader's, so it must
 // keep no state of its own.
-using BufferMarker = std::function<void(std::string_view bytes, ByteMarks&)>;
+using BufferMarker =
+    std::function<void(std::string_view bytes, ReaderMarks& marks)>;
 
 struct MarkedBuffer {
   explicit MarkedBuffer(std::size_t capacity) : bytes(capacity) {}
@@ -29,7 +39,7 @@ struct MarkedBuffer {
   // A Ctrl-Z ended the bytes read, so the file ends there.
   bool endMark = false;
   ByteMarks lineEnds;   // the CRs
-  ByteMarks marks;      // those of the reader's marker
+  ReaderMarks marks;    // those of the reader's marker
 };
 
 // Fills `buffer` with the next bytes of `source`, none at the end, and marks
