@@ -1,12 +1,25 @@
 #include "users/record_index.h"
 
 #include <algorithm>
+#include <new>
 
 namespace vextrel {
 
 namespace {
 
 constexpr std::size_t kNone = ~std::size_t{0};
+constexpr std::uint64_t kEmptySlot = ~std::uint64_t{0};
+
+// The high bits of a mixed hash that a slot keeps beside its entry's index.
+std::uint64_t tagOf(std::uint64_t mix) { return mix >> 32; }
+
+std::uint64_t slotValue(std::uint64_t mix, std::size_t index) {
+  return tagOf(mix) << 32 | index;
+}
+
+std::size_t indexInSlot(std::uint64_t slot) {
+  return static_cast<std::size_t>(slot & 0xFFFFFFFFu);
+}
 
 // The least slots, and the most records the index is made ready for at
 // once; more make it grow.
@@ -68,6 +81,8 @@ void RecordIndex::add(std::uint64_t number, std::string_view lowerName,
   const std::uint64_t hash = hashOf(lowerName);
   std::size_t index = indexOf(hash, lowerName);
   if (index == kNone) {
+    // A slot holds 32 bits of an entry's index.
+    if (entries_.size() >= 0xFFFFFFFFu) throw std::bad_alloc();
     if (2 * (entries_.size() + 1) > slots_.size()) grow();
     index = entries_.size();
     entries_.push_back(
@@ -101,13 +116,16 @@ std::optional<std::string_view> RecordIndex::cityFor(
 std::size_t RecordIndex::indexOf(std::uint64_t hash,
                                  std::string_view name) const {
   // The slots are searched from the hash on, up to an empty one.
+  const std::uint64_t mix = mixed(hash);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = mixed(hash) & mask; slots_[slot] != kNone;
+  for (std::size_t slot = mix & mask; slots_[slot] != kEmptySlot;
        slot = (slot + 1) & mask) {
-    const Entry& entry = entries_[slots_[slot]];
+    if (slots_[slot] >> 32 != tagOf(mix)) continue;
+    const std::size_t index = indexInSlot(slots_[slot]);
+    const Entry& entry = entries_[index];
     if (entry.hash == hash &&
         std::string_view(texts_).substr(entry.at, entry.nameLength) == name) {
-      return slots_[slot];
+      return index;
     }
   }
   return kNone;
@@ -117,8 +135,8 @@ void RecordIndex::place(std::size_t index) {
   const std::uint64_t mix = mixed(entries_[index].hash);
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = mix & mask;
-  while (slots_[slot] != kNone) slot = (slot + 1) & mask;
-  slots_[slot] = index;
+  while (slots_[slot] != kEmptySlot) slot = (slot + 1) & mask;
+  slots_[slot] = slotValue(mix, index);
   nameBits_[(mix >> 12) & (nameBits_.size() - 1)] |= filterBits(mix);
 }
 
@@ -131,7 +149,7 @@ void RecordIndex::makeRoom(std::size_t entries) {
   // Slots at most half full; 16 filter bits per entry, two of them set.
   std::size_t slots = kLeastSlots;
   while (slots < 2 * entries) slots *= 2;
-  slots_.assign(slots, kNone);
+  slots_.assign(slots, kEmptySlot);
   nameBits_.assign(slots / 8, 0);
 }
 

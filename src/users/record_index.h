@@ -59,7 +59,10 @@ class RecordIndex {
   bool mayHoldName(std::uint64_t hash) const;
 
   std::vector<Entry> entries_;
-  std::vector<std::size_t> slots_;  // indexes into entries_, or kNone
+  // For each slot, an index into entries_ in the low 32 bits and the high
+  // 32 bits of the entry's mixed hash above them, so that a search passes
+  // over most other names without reading their entries; or kEmptySlot.
+  std::vector<std::uint64_t> slots_;
   // Two bits per name hash: a filter that turns most texts of a call's
   // name away before the slots are searched.
   std::vector<std::uint64_t> nameBits_;
