@@ -44,7 +44,8 @@ bool LineReader::fill() {
     if (readAhead_) {
       readAhead_->next(buffer_);
     } else {
-      fillMarkedBuffer(source_, marker_, buffer_);
+      readIntoBuffer(source_, buffer_);
+      markBuffer(marker_, buffer_);
     }
     limit_ = buffer_.size;
     if (limit_ == 0 || buffer_.endMark) ended_ = true;
@@ -53,7 +54,8 @@ bool LineReader::fill() {
       if (buffer_.bytes[0] == kLineFeed) position_ = 1;
     }
     if (position_ < limit_) {
-      findNextZero();
+      // The byte a line feed skips is not zero.
+      nextZero_ = buffer_.firstZero;
       return true;
     }
   }

@@ -38,14 +38,18 @@ struct MarkedBuffer {
   std::size_t size = 0;
   // A Ctrl-Z ended the bytes read, so the file ends there.
   bool endMark = false;
+  // The first zero byte, or `size`.
+  std::size_t firstZero = 0;
   ByteMarks lineEnds;   // the CRs
   ReaderMarks marks;    // those of the reader's marker
 };
 
-// Fills `buffer` with the next bytes of `source`, none at the end, and marks
-// them: the line ends, and what `marker` marks, when it is set.
-void fillMarkedBuffer(ByteSource& source, const BufferMarker& marker,
-                      MarkedBuffer& buffer);
+// Fills `buffer` with the next bytes of `source`, none at the end.
+void readIntoBuffer(ByteSource& source, MarkedBuffer& buffer);
+
+// Marks the bytes read into `buffer`: its first zero byte, its line ends,
+// and what `marker` marks, when it is set.
+void markBuffer(const BufferMarker& marker, MarkedBuffer& buffer);
 
 }  // namespace vextrel
 

@@ -5,14 +5,24 @@
 
 namespace vextrel {
 
+namespace {
+
+// Buffers in flight besides the reader's: one being read, one being marked,
+// one ready.
+constexpr int kBuffersAhead = 3;
+
+}  // namespace
+
 std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
                                             std::size_t bufferSize,
                                             BufferMarker marker) {
   std::unique_ptr<ReadAhead> readAhead(
       new ReadAhead(source, bufferSize, std::move(marker)));
   try {
-    readAhead->thread_ = std::thread(&ReadAhead::run, readAhead.get());
+    readAhead->markingThread_ = std::thread(&ReadAhead::mark, readAhead.get());
+    readAhead->readingThread_ = std::thread(&ReadAhead::read, readAhead.get());
   } catch (const std::system_error&) {
+    // The destructor stops and joins whichever thread did start.
     return nullptr;
   }
   return readAhead;
@@ -20,7 +30,9 @@ std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
 
 ReadAhead::ReadAhead(ByteSource& source, std::size_t bufferSize,
                      BufferMarker marker)
-    : source_(source), marker_(std::move(marker)), spare_(bufferSize) {}
+    : source_(source), marker_(std::move(marker)) {
+  for (int i = 0; i < kBuffersAhead; ++i) free_.emplace_back(bufferSize);
+}
 
 ReadAhead::~ReadAhead() {
   {
@@ -28,7 +40,8 @@ ReadAhead::~ReadAhead() {
     stopping_ = true;
   }
   changed_.notify_all();
-  thread_.join();
+  if (readingThread_.joinable()) readingThread_.join();
+  if (markingThread_.joinable()) markingThread_.join();
 }
 
 void ReadAhead::next(MarkedBuffer& buffer) {
@@ -38,33 +51,63 @@ void ReadAhead::next(MarkedBuffer& buffer) {
     buffer.endMark = false;
     return;
   }
-  changed_.wait(lock, [this] { return filled_; });
-  std::swap(buffer, spare_);
-  filled_ = false;
-  drained_ = last_;
-  const std::exception_ptr failure = std::exchange(failure_, nullptr);
+  changed_.wait(lock, [this] { return !ready_.empty(); });
+  Piece piece = std::move(ready_.front());
+  ready_.pop_front();
+  std::swap(buffer, piece.buffer);
+  free_.push_back(std::move(piece.buffer));
+  drained_ = piece.last;
   lock.unlock();
   changed_.notify_all();
-  if (failure) std::rethrow_exception(failure);
+  if (piece.failure) std::rethrow_exception(piece.failure);
 }
 
-void ReadAhead::run() {
+void ReadAhead::read() {
   for (;;) {
-    std::exception_ptr failure;
-    try {
-      fillMarkedBuffer(source_, marker_, spare_);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    const bool last = failure || spare_.size == 0 || spare_.endMark;
     std::unique_lock<std::mutex> lock(mutex_);
-    filled_ = true;
-    failure_ = failure;
-    last_ = last;
+    changed_.wait(lock, [this] { return !free_.empty() || stopping_; });
+    if (stopping_) return;
+    Piece piece{std::move(free_.front()), nullptr, false};
+    free_.pop_front();
+    lock.unlock();
+    try {
+      readIntoBuffer(source_, piece.buffer);
+    } catch (...) {
+      piece.failure = std::current_exception();
+    }
+    piece.last = piece.failure || piece.buffer.size == 0 ||
+                 piece.buffer.endMark;
+    const bool last = piece.last;
+    lock.lock();
+    read_.push_back(std::move(piece));
+    lock.unlock();
     changed_.notify_all();
     if (last) return;
-    changed_.wait(lock, [this] { return !filled_ || stopping_; });
+  }
+}
+
+void ReadAhead::mark() {
+  for (;;) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !read_.empty() || stopping_; });
     if (stopping_) return;
+    Piece piece = std::move(read_.front());
+    read_.pop_front();
+    lock.unlock();
+    if (!piece.failure) {
+      try {
+        markBuffer(marker_, piece.buffer);
+      } catch (...) {
+        piece.failure = std::current_exception();
+        piece.last = true;
+      }
+    }
+    const bool last = piece.last;
+    lock.lock();
+    ready_.push_back(std::move(piece));
+    lock.unlock();
+    changed_.notify_all();
+    if (last) return;
   }
 }
 

@@ -1,11 +1,12 @@
-// Reading a source on a thread of its own, one buffer ahead of its reader,
-// so that the host copies and marks the next bytes of a file while the
-// reader works through the last ones.
+// Reading a source ahead of its reader on threads of their own: one thread
+// reads the next buffers of a file while another marks them, and the
+// reader works through the buffers that are ready.
 #ifndef VEXTREL_TEXT_READ_AHEAD_H_
 #define VEXTREL_TEXT_READ_AHEAD_H_
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -19,44 +20,55 @@ namespace vextrel {
 class ReadAhead {
  public:
   // Starts reading `source` into buffers of `bufferSize` bytes marked with
-  // `marker`; null when the host cannot start a thread, and the source is
-  // then read in line.
+  // `marker`; null when the host cannot start the threads, and the source
+  // is then read in line.
   static std::unique_ptr<ReadAhead> start(ByteSource& source,
                                           std::size_t bufferSize,
                                           BufferMarker marker);
 
-  // Stops the thread, which never reads again once it is told to.
+  // Stops the threads, which never read again once they are told to.
   ~ReadAhead();
 
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
 
   // Swaps `buffer`, whose bytes the caller is done with, for the next
-  // buffer: fillMarkedBuffer of the source, as if called here. A failure of
-  // the source is thrown here, where the caller reaches it. The source is
-  // never asked again after it gave 0 bytes, failed, or gave a Ctrl-Z.
+  // buffer: readIntoBuffer and markBuffer of the source, as if called here.
+  // A failure of the source is thrown here, where the caller reaches it.
+  // The source is never asked again after it gave 0 bytes, failed, or gave
+  // a Ctrl-Z.
   void next(MarkedBuffer& buffer);
 
  private:
+  // A buffer on its way from the source to the reader.
+  struct Piece {
+    MarkedBuffer buffer;
+    std::exception_ptr failure;
+    bool last = false;  // the source gives no more after it
+  };
+
   ReadAhead(ByteSource& source, std::size_t bufferSize, BufferMarker marker);
 
-  // The thread: fills the spare buffer each time the reader took it.
-  void run();
+  // The reading thread: fills free buffers from the source.
+  void read();
+
+  // The marking thread: marks the buffers read.
+  void mark();
 
   ByteSource& source_;
   const BufferMarker marker_;
-  MarkedBuffer spare_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  // Set by the thread when spare_ holds the next bytes, cleared by next().
-  bool filled_ = false;
-  std::exception_ptr failure_;
-  // The filled buffer is the last the source gives.
-  bool last_ = false;
+  // Buffers move from free_ to read_ to ready_, and through next() back to
+  // free_.
+  std::deque<MarkedBuffer> free_;
+  std::deque<Piece> read_;
+  std::deque<Piece> ready_;
   // next() handed out the last buffer.
   bool drained_ = false;
   bool stopping_ = false;
-  std::thread thread_;
+  std::thread readingThread_;
+  std::thread markingThread_;
 };
 
 }  // namespace vextrel

@@ -123,8 +123,8 @@ TEST(ReadAhead, CanBeStoppedBeforeItsBytesAreTaken) {
       MarkedBuffer buffer(4);
       for (int i = 0; i < taken; ++i) readAhead->next(buffer);
     }
-    // One piece ahead of those taken at most.
-    EXPECT_LE(source.reads, taken + 1);
+    // Three pieces ahead of those taken at most.
+    EXPECT_LE(source.reads, taken + 3);
   }
 }
 
