@@ -1,9 +1,14 @@
 // Arbitrary bytes through the line reader, with buffer and read sizes taken
-// from the input, line for line against the byte-at-a-time line model.
+// from the input, line for line against the byte-at-a-time line model; each
+// line is also classified as a caller-log line from the reader's marks and
+// compared with classifying it alone.
 //
-// Input: two bytes of buffer size, one of read size, one that repeats the
-// file (to reach lines past the length limit), one whose bits say before
-// which lines endOfFile is asked; the rest is the file.
+// Input: two bytes of buffer size, one of read size whose lowest three bits
+// say whether the file is read ahead (when they are 001: a thread hand-off
+// per buffer is slow, so only some inputs take it, and with reads of 256
+// bytes at least), one that repeats the file (to reach lines
+// past the length limit), one whose bits say before which lines endOfFile
+// is asked; the rest is the file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "calls/keyword_marks.h"
+#include "calls/line_kind.h"
 #include "line_model.h"
 #include "require.h"
 #include "run/failure.h"
@@ -23,10 +30,14 @@ namespace {
 
 constexpr std::size_t kHeaderBytes = 5;
 
-// The message readLine fails with, or "" when it gives `line`.
-std::string readLineInto(LineReader& reader, std::string& line) {
+// The message readLine fails with, or "" when it gives `line`, classified
+// from the reader's marks as `lineClass`.
+std::string readLineInto(LineReader& reader, std::string& line,
+                         LineClass& lineClass) {
   try {
-    line = std::string(reader.readLine());
+    const std::string_view read = reader.readLine();
+    lineClass = classifyLogLine(read, reader);
+    line = std::string(read);
     return "";
   } catch (const Failure& failure) {
     return failure.message();
@@ -35,17 +46,23 @@ std::string readLineInto(LineReader& reader, std::string& line) {
 
 void checkFile(const std::uint8_t* header, std::string_view file) {
   const std::size_t bufferSize = 1 + (header[0] | header[1] << 8) % 2048;
-  const std::size_t chunk = header[2] == 0 ? file.size() + 1 : header[2];
+  const bool ahead = (header[2] & 7) == 1;
+  const std::size_t chunk = header[2] == 0 ? file.size() + 1
+                            : ahead        ? std::size_t{256} + header[2]
+                                           : header[2];
   const unsigned askPattern = header[4];
+  const LineReader::Reading reading =
+      ahead ? LineReader::Reading::kAhead : LineReader::Reading::kInLine;
   testing::StringSource source(std::string(file), chunk);
-  LineReader reader(source, bufferSize);
+  LineReader reader(source, bufferSize, reading, markKeywordPlaces);
   LineModel model(file);
   for (unsigned lineNumber = 0;; ++lineNumber) {
     if (askPattern & (1u << lineNumber % 8)) {
       require(reader.endOfFile() == model.endOfFile(), "endOfFile as modelled");
     }
     std::string line;
-    const std::string failure = readLineInto(reader, line);
+    LineClass lineClass;
+    const std::string failure = readLineInto(reader, line, lineClass);
     if (model.endOfFile()) {
       require(failure == msg::kInputPastEnd, "past the end is reported");
       require(reader.endOfFile(), "the end stays reached");
@@ -58,6 +75,10 @@ void checkFile(const std::uint8_t* header, std::string_view file) {
     }
     require(failure.empty(), "a line within the limit is read");
     require(line == expected.text, "the line as modelled");
+    const LineClass alone = classifyLine(line);
+    require(lineClass.kind == alone.kind &&
+                lineClass.keywordPosition == alone.keywordPosition,
+            "the line classified from the marks as alone");
   }
 }
 

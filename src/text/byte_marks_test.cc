@@ -108,5 +108,20 @@ TEST(ByteMarks, MarkingAgainForgetsTheEarlierMarks) {
   EXPECT_EQ(markedBefore(marks, bytes.size()), std::vector<std::size_t>{299});
 }
 
+TEST(ByteMarks, KeepOnlyUnmarksThePositionsItIsToldTo) {
+  std::string bytes(300, 'x');
+  for (const std::size_t at : {0, 5, 63, 64, 65, 130, 299}) bytes[at] = '\r';
+  ByteMarks marks;
+  marks.markByte(bytes, '\r');
+  std::vector<std::size_t> asked;
+  marks.keepOnly([&](std::size_t at) {
+    asked.push_back(at);
+    return at % 5 == 0;
+  });
+  EXPECT_EQ(asked, positionsOf(bytes, '\r'));
+  EXPECT_EQ(markedBefore(marks, bytes.size()),
+            (std::vector<std::size_t>{0, 5, 65, 130}));
+}
+
 }  // namespace
 }  // namespace vextrel
