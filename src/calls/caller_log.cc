@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <ctime>
 #include <utility>
 
@@ -210,7 +211,13 @@ float minuteOfDay(std::string_view time) {
 void scanCallerLog(std::string_view logFileDir, CallTable& table,
                    LogDate& logDate) {
   ReadOnlyFile file(joinText(logFileDir, "CALLERS.LOG"));
-  scanCallerLines(file, clockToday(), table, logDate);
+  // Threads that read ahead pay off only for a log of several buffers.
+  const bool large =
+      file.sizeWhenOpened() > 4 * std::uint64_t{LineReader::kDefaultBufferSize};
+  scanCallerLines(file, clockToday(), table, logDate,
+                  {LineReader::kDefaultBufferSize,
+                   large ? LineReader::Reading::kAhead
+                         : LineReader::Reading::kInLine});
 }
 
 void scanCallerLines(ByteSource& source, const TodaySource& today,

@@ -179,6 +179,10 @@ ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
     fail(openFailureMessage(OpenMode::kReadOnly, errno, false), where);
   }
   rejectDirectory(hostPath_, fd_, where);
+  struct stat status {};
+  if (fstat(fd_, &status) == 0 && status.st_size > 0) {
+    sizeWhenOpened_ = static_cast<std::uint64_t>(status.st_size);
+  }
   // Read front to back: the host may read ahead further. Only a hint, so
   // its result does not matter.
   posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);

@@ -26,10 +26,15 @@ class ReadOnlyFile : public ByteSource {
   // Reads up to `size` bytes; 0 at the end. A read error ends the run.
   std::size_t readSome(char* buffer, std::size_t size) override;
 
+  // The file's size when it was opened, as a hint for how to read it; 0
+  // when the host could not tell.
+  std::uint64_t sizeWhenOpened() const { return sizeWhenOpened_; }
+
  private:
   int fd_ = -1;
   std::string hostPath_;
   Where where_;
+  std::uint64_t sizeWhenOpened_ = 0;
 };
 
 // The user file: opened read-write with fallbacks to write-only and then

@@ -23,6 +23,7 @@
 #include "run/failure_messages.h"
 #include "run/run_sequence.h"
 #include "support/temp_dir.h"
+#include "text/line_reader.h"
 
 namespace vextrel::testing {
 namespace {
@@ -384,6 +385,47 @@ TEST_F(FaultInjectionTest, EveryOperationFailingInTurnWithEveryHostError) {
                 {"harmless", faults - reported},
                 {"intact", intact}});
   EXPECT_EQ(intact, faults);
+}
+
+// A log of several buffers is read ahead by threads of their own: a read
+// that fails there ends the run just as one of a small log does.
+TEST_F(FaultInjectionTest, AReadFailingAheadOfTheScanEndsTheRunTheSameWay) {
+  const DirectoryContents large = boardWithCalls(20000);
+  ASSERT_GT(large.at("CALLERS.LOG").size(),
+            4 * LineReader::kDefaultBufferSize);
+  const Outcome cleanRun = runBoard(large, FaultPlan(FaultPlan::kNever, 0));
+  ASSERT_EQ(cleanRun.exitStatus, 0) << cleanRun.console;
+  std::vector<std::size_t> logReads;
+  for (std::size_t i = 0; i < cleanRun.calls.size(); ++i) {
+    if (cleanRun.calls[i] == HookCall{FileOperation::kRead, "CALLERS.LOG"}) {
+      logReads.push_back(i);
+    }
+  }
+  ASSERT_GT(logReads.size(), 4u);
+  for (const std::size_t index :
+       {logReads.front(), logReads[logReads.size() / 2], logReads.back()}) {
+    for (const int error : {EIO, EINTR}) {
+      SCOPED_TRACE("call " + std::to_string(index) + " failing with " +
+                   std::to_string(error));
+      const Outcome run = runBoard(large, FaultPlan(index, error));
+      EXPECT_EQ(run.descriptorsLeftOpen, 0);
+      if (error == EINTR) {
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(differences(run.files, cleanRun.files), "");
+        continue;
+      }
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_NE(run.console.find("\nDevice I/O error in module VEXTRL20"),
+                std::string::npos)
+          << run.console;
+      // The log is not read again after the failure, and nothing written.
+      ASSERT_GT(run.calls.size(), index);
+      for (std::size_t j = index + 1; j < run.calls.size(); ++j) {
+        EXPECT_EQ(run.calls[j], (HookCall{FileOperation::kClose, "CALLERS.LOG"}));
+      }
+      EXPECT_EQ(differences(run.files, large), "");
+    }
+  }
 }
 
 }  // namespace
