@@ -34,7 +34,11 @@ LineReader::LineReader(ByteSource& source, std::size_t bufferSize,
       marker_(std::move(marker)),
       buffer_(std::max<std::size_t>(bufferSize, 1)) {
   if (reading == Reading::kAhead) {
-    readAhead_ = ReadAhead::start(source_, buffer_.bytes.size(), marker_);
+    const int threads = ReadAhead::threadsForHost();
+    if (threads > 0) {
+      readAhead_ =
+          ReadAhead::start(source_, buffer_.bytes.size(), marker_, threads);
+    }
   }
 }
 

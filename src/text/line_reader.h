@@ -25,8 +25,8 @@ class LineReader {
   // The buffer size a run uses for its input files.
   static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
 
-  // Whether the source is read between lines, or by a thread one buffer
-  // ahead, which pays off for a large file.
+  // Whether the source is read between lines, or ahead by threads of its
+  // own where the host has CPUs for them, which pays off for a large file.
   enum class Reading { kInLine, kAhead };
 
   // Reads from `source` through a buffer of `bufferSize` bytes, which

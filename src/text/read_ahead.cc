@@ -13,14 +13,24 @@ constexpr int kBuffersAhead = 3;
 
 }  // namespace
 
+int ReadAhead::threadsForHost() {
+  const unsigned cpus = std::thread::hardware_concurrency();
+  return cpus >= 3 ? 2 : cpus == 2 ? 1 : 0;
+}
+
 std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
                                             std::size_t bufferSize,
-                                            BufferMarker marker) {
+                                            BufferMarker marker, int threads) {
   std::unique_ptr<ReadAhead> readAhead(
       new ReadAhead(source, bufferSize, std::move(marker)));
+  const bool twoThreads = threads >= 2;
   try {
-    readAhead->markingThread_ = std::thread(&ReadAhead::mark, readAhead.get());
-    readAhead->readingThread_ = std::thread(&ReadAhead::read, readAhead.get());
+    if (twoThreads) {
+      readAhead->markingThread_ =
+          std::thread(&ReadAhead::mark, readAhead.get());
+    }
+    readAhead->readingThread_ =
+        std::thread(&ReadAhead::read, readAhead.get(), !twoThreads);
   } catch (const std::system_error&) {
     // The destructor stops and joins whichever thread did start.
     return nullptr;
@@ -62,7 +72,7 @@ void ReadAhead::next(MarkedBuffer& buffer) {
   if (piece.failure) std::rethrow_exception(piece.failure);
 }
 
-void ReadAhead::read() {
+void ReadAhead::read(bool marks) {
   for (;;) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return !free_.empty() || stopping_; });
@@ -77,9 +87,17 @@ void ReadAhead::read() {
     }
     piece.last = piece.failure || piece.buffer.size == 0 ||
                  piece.buffer.endMark;
+    if (marks && !piece.failure) {
+      try {
+        markBuffer(marker_, piece.buffer);
+      } catch (...) {
+        piece.failure = std::current_exception();
+        piece.last = true;
+      }
+    }
     const bool last = piece.last;
     lock.lock();
-    read_.push_back(std::move(piece));
+    (marks ? ready_ : read_).push_back(std::move(piece));
     lock.unlock();
     changed_.notify_all();
     if (last) return;

@@ -1,6 +1,6 @@
 // Reading a source ahead of its reader on threads of their own: one thread
-// reads the next buffers of a file while another marks them, and the
-// reader works through the buffers that are ready.
+// reads the next buffers of a file while another marks them, or one thread
+// does both, and the reader works through the buffers that are ready.
 #ifndef VEXTREL_TEXT_READ_AHEAD_H_
 #define VEXTREL_TEXT_READ_AHEAD_H_
 
@@ -19,12 +19,17 @@ namespace vextrel {
 
 class ReadAhead {
  public:
-  // Starts reading `source` into buffers of `bufferSize` bytes marked with
-  // `marker`; null when the host cannot start the threads, and the source
-  // is then read in line.
+  // How many threads read ahead on this host: two with three CPUs or more,
+  // one with two, none with one, as threads that take turns on a CPU with
+  // the reader only slow it down.
+  static int threadsForHost();
+
+  // Starts `threads` threads (1 or 2) reading `source` into buffers of
+  // `bufferSize` bytes marked with `marker`; null when the host cannot
+  // start them, and the source is then read in line.
   static std::unique_ptr<ReadAhead> start(ByteSource& source,
                                           std::size_t bufferSize,
-                                          BufferMarker marker);
+                                          BufferMarker marker, int threads);
 
   // Stops the threads, which never read again once they are told to.
   ~ReadAhead();
@@ -49,8 +54,9 @@ class ReadAhead {
 
   ReadAhead(ByteSource& source, std::size_t bufferSize, BufferMarker marker);
 
-  // The reading thread: fills free buffers from the source.
-  void read();
+  // The reading thread: fills free buffers from the source, and marks them
+  // too when `marks` is set.
+  void read(bool marks);
 
   // The marking thread: marks the buffers read.
   void mark();

@@ -50,9 +50,14 @@ class CountingSource : public ByteSource {
   int failAt_;
 };
 
-TEST(ReadAhead, GivesTheSourceInItsOwnPiecesThenNothing) {
+// Each test runs with one thread that reads and marks, and with two.
+class ReadAheadTest : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Threads, ReadAheadTest, ::testing::Values(1, 2));
+
+TEST_P(ReadAheadTest, GivesTheSourceInItsOwnPiecesThenNothing) {
   StringSource source("abcdefghij", 4);
-  const auto readAhead = ReadAhead::start(source, 8, {});
+  const auto readAhead = ReadAhead::start(source, 8, {}, GetParam());
   ASSERT_NE(readAhead, nullptr);
   EXPECT_EQ(readAll(*readAhead, 8),
             (std::vector<std::string>{"abcd", "efgh", "ij"}));
@@ -61,9 +66,9 @@ TEST(ReadAhead, GivesTheSourceInItsOwnPiecesThenNothing) {
   EXPECT_EQ(buffer.size, 0u);
 }
 
-TEST(ReadAhead, MarksEachBufferBeforeHandingItOut) {
+TEST_P(ReadAheadTest, MarksEachBufferBeforeHandingItOut) {
   StringSource source("ax\rx\r\nxyz\x1a" "x\r", 4);
-  const auto readAhead = ReadAhead::start(source, 4, markEachX);
+  const auto readAhead = ReadAhead::start(source, 4, markEachX, GetParam());
   MarkedBuffer buffer(4);
   std::string marked;
   for (readAhead->next(buffer); buffer.size > 0; readAhead->next(buffer)) {
@@ -77,7 +82,7 @@ TEST(ReadAhead, MarksEachBufferBeforeHandingItOut) {
   EXPECT_EQ(marked, "...xr..x|r....x..|..|");
 }
 
-TEST(ReadAhead, StopsAskingAtTheEndAtACtrlZAndAtAFailure) {
+TEST_P(ReadAheadTest, StopsAskingAtTheEndAtACtrlZAndAtAFailure) {
   struct Case {
     std::string bytes;
     int failAt;
@@ -91,7 +96,7 @@ TEST(ReadAhead, StopsAskingAtTheEndAtACtrlZAndAtAFailure) {
   for (const Case& c : cases) {
     CountingSource source(c.bytes, c.failAt);
     {
-      const auto readAhead = ReadAhead::start(source, 4, {});
+      const auto readAhead = ReadAhead::start(source, 4, {}, GetParam());
       MarkedBuffer buffer(4);
       std::string message;
       for (int i = 0; i < 5; ++i) {
@@ -104,9 +109,9 @@ TEST(ReadAhead, StopsAskingAtTheEndAtACtrlZAndAtAFailure) {
   }
 }
 
-TEST(ReadAhead, AFailureComesAfterTheBytesReadBeforeIt) {
+TEST_P(ReadAheadTest, AFailureComesAfterTheBytesReadBeforeIt) {
   CountingSource source("abcdefghijkl", 3);
-  const auto readAhead = ReadAhead::start(source, 4, {});
+  const auto readAhead = ReadAhead::start(source, 4, {}, GetParam());
   MarkedBuffer buffer(4);
   readAhead->next(buffer);
   EXPECT_EQ(buffer.read(), "abcd");
@@ -115,11 +120,11 @@ TEST(ReadAhead, AFailureComesAfterTheBytesReadBeforeIt) {
   EXPECT_EQ(failureOf([&] { readAhead->next(buffer); }), msg::kDeviceIoError);
 }
 
-TEST(ReadAhead, CanBeStoppedBeforeItsBytesAreTaken) {
+TEST_P(ReadAheadTest, CanBeStoppedBeforeItsBytesAreTaken) {
   for (int taken = 0; taken < 3; ++taken) {
     CountingSource source(std::string(100, 'x'), 0);
     {
-      const auto readAhead = ReadAhead::start(source, 4, {});
+      const auto readAhead = ReadAhead::start(source, 4, {}, GetParam());
       MarkedBuffer buffer(4);
       for (int i = 0; i < taken; ++i) readAhead->next(buffer);
     }
