@@ -7,7 +7,8 @@
 #
 # Environment:
 #   VEXTREL_BUILD_DIR   the Release build directory (default build)
-#   VEXTREL_BENCH_RUNS  timed runs per command on the 100 MB board (default 10)
+#   VEXTREL_BENCH_RUNS  timed runs per command on the 100 MB board (default 30)
+#   VEXTREL_BENCH_ROUNDS  rounds those runs are split into (default 5)
 #   VEXTREL_REFERENCE   another vextrel binary, for instance one built from an
 #                       older commit: its bulletins of the 100 MB board must be
 #                       the same bytes
@@ -16,7 +17,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEXTREL_BUILD_DIR:-$root/build}
 boards=${1:-$build/bench}
-runs=${VEXTREL_BENCH_RUNS:-10}
+runs=${VEXTREL_BENCH_RUNS:-30}
+rounds=${VEXTREL_BENCH_ROUNDS:-5}
 seed=1
 
 for tool in hyperfine /usr/bin/time; do
@@ -70,7 +72,11 @@ grep_keywords+=" -e 'Incorrect password attempt' CALLERS.LOG"
 # The median of each command of a hyperfine CSV file, in milliseconds.
 medians() { awk -F, 'NR > 1 { printf "%.1f\n", $4 * 1000 }' "$1"; }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# The median of numbers, one a line, with $1 decimals.
+median_of() {
+  sort -n | awk -v d="$1" '{ v[NR] = $1 } END {
+    printf "%.*f", d, NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
 # "met" or "MISSED" for a value against an upper bound.
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "MISSED") }'; }
@@ -80,18 +86,35 @@ peak_rss_mib() {
     awk '/Maximum resident set size/ { printf "%.1f", $NF / 1024 }'
 }
 
-# Times vextrel, wc -l, grep -c -F and cat on one board.
+# Times vextrel, wc -l, grep -c -F and cat on one board. The machine's load
+# drifts, so the runs are split into rounds that time each command in turn;
+# a figure is the median of its rounds' medians, and a ratio the median of
+# the rounds' ratios.
 time_board() {
-  local dir=$1 runs=$2 csv=$1/timings.csv catcsv=$1/timings-cat.csv
-  (cd "$dir" &&
-     hyperfine -N --style basic --output=pipe --warmup 2 --runs "$runs" \
-       --export-csv "$csv" \
-       -n vextrel "$vextrel" \
-       -n "wc -l" "wc -l CALLERS.LOG" \
-       -n "grep -c -F" "$grep_keywords" > /dev/null &&
-     hyperfine -N --style basic --output=null --warmup 2 --runs "$runs" \
-       --export-csv "$catcsv" -n "cat" "cat CALLERS.LOG" > /dev/null)
-  mapfile -t times < <(medians "$csv"; medians "$catcsv")
+  local dir=$1 runs=$2 rounds=$3
+  local per_round=$(( (runs + rounds - 1) / rounds ))
+  local all=$dir/timings-rounds.txt
+  : > "$all"
+  for (( round = 1; round <= rounds; round++ )); do
+    local csv=$dir/timings.csv catcsv=$dir/timings-cat.csv
+    (cd "$dir" &&
+       hyperfine -N --style basic --output=pipe --warmup 1 --runs "$per_round" \
+         --export-csv "$csv" \
+         -n vextrel "$vextrel" \
+         -n "wc -l" "wc -l CALLERS.LOG" \
+         -n "grep -c -F" "$grep_keywords" > /dev/null &&
+       hyperfine -N --style basic --output=null --warmup 1 --runs "$per_round" \
+         --export-csv "$catcsv" -n "cat" "cat CALLERS.LOG" > /dev/null)
+    echo "$(medians "$csv" | paste -sd ' ') $(medians "$catcsv")" >> "$all"
+  done
+  # $all has a line per round: vextrel, wc, grep and cat, in milliseconds.
+  local times=()
+  for column in 1 2 3 4; do
+    times+=("$(awk -v c="$column" '{ print $c }' "$all" | median_of 1)")
+  done
+  local by_grep by_wc
+  by_grep=$(awk '{ printf "%.4f\n", $1 / $3 }' "$all" | median_of 2)
+  by_wc=$(awk '{ printf "%.4f\n", $1 / $2 }' "$all" | median_of 2)
   local rss
   rss=$(peak_rss_mib "$dir")
   local size lines
@@ -102,9 +125,6 @@ time_board() {
        "USERS.DAT of $(( $(stat -c %s "$dir/USERS.DAT") / 256 )) records"
   printf '  %-12s %9s ms\n' vextrel "${times[0]}" "wc -l" "${times[1]}" \
          "grep -c -F" "${times[2]}" "cat" "${times[3]}"
-  local by_grep by_wc
-  by_grep=$(ratio "${times[0]}" "${times[2]}")
-  by_wc=$(ratio "${times[0]}" "${times[1]}")
   printf '  vextrel / grep  %6s   (at most 1.0: %s)\n' "$by_grep" \
          "$(verdict "$by_grep" 1.0)"
   printf '  vextrel / wc    %6s   (at most 4: %s)\n' "$by_wc" \
@@ -113,9 +133,9 @@ time_board() {
          "$(verdict "$rss" 16)"
 }
 
-echo "Timing (median of $runs runs on the 100 MB board, 3 on the 1 GB board) ..."
-time_board "$boards/board-100mb" "$runs"
-time_board "$boards/board-1gb" 3
+echo "Timing ($runs runs in $rounds rounds on the 100 MB board, 3 on the 1 GB board) ..."
+time_board "$boards/board-100mb" "$runs" "$rounds"
+time_board "$boards/board-1gb" 3 3
 
 echo
 location_pass=$("$build/bench/location_pass" "$boards/board-100mb")
