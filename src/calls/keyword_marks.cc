@@ -25,14 +25,20 @@ constexpr Start startOf(const Keyword& keyword) {
   return {keyword.text[0], keyword.text[1]};
 }
 
+// True when an earlier keyword starts as keyword number `index` does.
+constexpr bool startsLikeAnEarlier(std::size_t index) {
+  for (std::size_t earlier = 0; earlier < index; ++earlier) {
+    if (sameStart(startOf(kKeywords[earlier]), startOf(kKeywords[index]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 constexpr std::size_t kStartCount = [] {
   std::size_t count = 0;
   for (std::size_t i = 0; i < kKeywords.size(); ++i) {
-    bool seen = false;
-    for (std::size_t j = 0; j < i; ++j) {
-      seen = seen || sameStart(startOf(kKeywords[j]), startOf(kKeywords[i]));
-    }
-    if (!seen) ++count;
+    if (!startsLikeAnEarlier(i)) ++count;
   }
   return count;
 }();
@@ -41,12 +47,8 @@ constexpr std::size_t kStartCount = [] {
 constexpr std::array<Start, kStartCount> kStarts = [] {
   std::array<Start, kStartCount> starts{};
   std::size_t count = 0;
-  for (const Keyword& keyword : kKeywords) {
-    const Start start = startOf(keyword);
-    if (std::none_of(starts.begin(), starts.begin() + count,
-                     [start](Start s) { return sameStart(s, start); })) {
-      starts[count++] = start;
-    }
+  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
+    if (!startsLikeAnEarlier(i)) starts[count++] = startOf(kKeywords[i]);
   }
   return starts;
 }();

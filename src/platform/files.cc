@@ -65,8 +65,9 @@ void closeQuietly(std::string_view hookPath, int& fd) {
 }
 
 // Ends the run when `fd` turned out to be a directory: the file asked for
-// is no file. The descriptor is closed first.
-void rejectDirectory(std::string_view hookPath, int& fd, const Where& where) {
+// is no file. The descriptor is closed first. Gives the file's status.
+struct stat rejectDirectory(std::string_view hookPath, int& fd,
+                            const Where& where) {
   struct stat status;
   if (fstat(fd, &status) != 0) {
     const int error = errno;
@@ -77,6 +78,7 @@ void rejectDirectory(std::string_view hookPath, int& fd, const Where& where) {
     closeQuietly(hookPath, fd);
     fail(msg::kAccessError, where);
   }
+  return status;
 }
 
 bool isAccessRefusal(int error) {
@@ -178,9 +180,8 @@ ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
   if (fd_ < 0) {
     fail(openFailureMessage(OpenMode::kReadOnly, errno, false), where);
   }
-  rejectDirectory(hostPath_, fd_, where);
-  struct stat status {};
-  if (fstat(fd_, &status) == 0 && status.st_size > 0) {
+  const struct stat status = rejectDirectory(hostPath_, fd_, where);
+  if (status.st_size > 0) {
     sizeWhenOpened_ = static_cast<std::uint64_t>(status.st_size);
   }
   // Read front to back: the host may read ahead further. Only a hint, so

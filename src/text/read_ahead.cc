@@ -72,6 +72,16 @@ void ReadAhead::next(MarkedBuffer& buffer) {
   if (piece.failure) std::rethrow_exception(piece.failure);
 }
 
+void ReadAhead::markPiece(Piece& piece) {
+  if (piece.failure) return;
+  try {
+    markBuffer(marker_, piece.buffer);
+  } catch (...) {
+    piece.failure = std::current_exception();
+    piece.last = true;
+  }
+}
+
 void ReadAhead::read(bool marks) {
   for (;;) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -87,14 +97,7 @@ void ReadAhead::read(bool marks) {
     }
     piece.last = piece.failure || piece.buffer.size == 0 ||
                  piece.buffer.endMark;
-    if (marks && !piece.failure) {
-      try {
-        markBuffer(marker_, piece.buffer);
-      } catch (...) {
-        piece.failure = std::current_exception();
-        piece.last = true;
-      }
-    }
+    if (marks) markPiece(piece);
     const bool last = piece.last;
     lock.lock();
     (marks ? ready_ : read_).push_back(std::move(piece));
@@ -112,14 +115,7 @@ void ReadAhead::mark() {
     Piece piece = std::move(read_.front());
     read_.pop_front();
     lock.unlock();
-    if (!piece.failure) {
-      try {
-        markBuffer(marker_, piece.buffer);
-      } catch (...) {
-        piece.failure = std::current_exception();
-        piece.last = true;
-      }
-    }
+    markPiece(piece);
     const bool last = piece.last;
     lock.lock();
     ready_.push_back(std::move(piece));

@@ -61,6 +61,10 @@ class ReadAhead {
   // The marking thread: marks the buffers read.
   void mark();
 
+  // Marks `piece` for the reader, unless reading it failed; a failure to
+  // mark it ends the source there.
+  void markPiece(Piece& piece);
+
   ByteSource& source_;
   const BufferMarker marker_;
   std::mutex mutex_;
