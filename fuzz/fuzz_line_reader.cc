@@ -54,7 +54,7 @@ void checkFile(const std::uint8_t* header, std::string_view file) {
   const LineReader::Reading reading =
       ahead ? LineReader::Reading::kAhead : LineReader::Reading::kInLine;
   testing::StringSource source(std::string(file), chunk);
-  LineReader reader(source, bufferSize, reading, markKeywordPlaces);
+  LineReader reader(source, bufferSize, reading, callerLogMarkers());
   LineModel model(file);
   for (unsigned lineNumber = 0;; ++lineNumber) {
     if (askPattern & (1u << lineNumber % 8)) {

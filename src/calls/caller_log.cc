@@ -224,9 +224,12 @@ void scanCallerLines(ByteSource& source, const TodaySource& today,
                      CallTable& table, LogDate& logDate,
                      const LogReading& reading) {
   LineReader log(source, reading.bufferSize, reading.reading,
-                 markKeywordPlaces);
+                 callerLogMarkers());
   Scan scan{table, logDate, today};
   while (!log.endOfFile()) {
+    // Before today's first logon line only logon lines matter: the others
+    // would change slot 0 alone, which is never listed or totalled.
+    if (table.callCount() == 0 && log.passLinesBeforeStop()) continue;
     const std::string_view line = log.readLine();
     handleLine(line, classifyLogLine(line, log), scan);
   }

@@ -214,13 +214,12 @@ TEST(ScanCallerLines, FillsTodaysCallsAndKeepsTheLastLogonDate) {
   }
 }
 
-TEST(ScanCallerLines, ActivityBeforeTodaysFirstLogonLandsInSlotZero) {
+TEST(ScanCallerLines, ActivityBeforeTodaysFirstLogonCountsForNoCall) {
   const Scanned scanned = scanLog(
       logOf({logon("Owl", "03-06-95", "09:00"), "Downloaded file: A",
              "NEW USER added", "Loss of carrier detected", logoff("00:30"),
              logon("Moth", "03-07-95", "10:00"), logoff("10:05")}));
-  EXPECT_EQ(describe(scanned.table.slot(0)),
-            "[] -00:30 30min dl1 ul0 msg0 new[N]1 drop[D]1 bad0 #0");
+  EXPECT_EQ(scanned.table.slot(0).name, "");
   EXPECT_EQ(
       scanned.calls(),
       std::vector<std::string>{
@@ -275,10 +274,12 @@ TEST(ScanCallerLines, KeepsEveryCallOfABusyDayPastTheCapacity) {
       "[caller 299] 10:00-10:10 10min dl1 ul0 msg0 new[ ]0 drop[ ]0 bad0 #1");
 }
 
-// The log date and every slot, slot 0 included, in one text.
+// The log date and today's calls in one text. Slot 0 is left out: what
+// it holds shows nowhere, and the scan may pass over the lines before
+// today's first call.
 std::string describeAll(const CallTable& table, const LogDate& date) {
   std::string all = describe(date);
-  for (std::size_t slot = 0; slot <= table.callCount(); ++slot) {
+  for (std::size_t slot = 1; slot <= table.callCount(); ++slot) {
     all += "\n" + describe(table.slot(slot));
   }
   return all;

@@ -166,7 +166,39 @@ LineKind kindOfPlace(std::string_view bytes, std::size_t place) {
              : LineKind::kIgnored;
 }
 
+// The keyword of logon lines, which comes before every other.
+constexpr std::string_view kLogonKeyword = kKeywords[0].text;
+static_assert(kKeywords[0].kind == LineKind::kLogon);
+
+// The places of the 64 from `bytes` that hold the first two and the last
+// two bytes of the logon keyword where they stand in it, which reads
+// 64 + 7 + 1 bytes and 15 more.
+std::uint64_t markLogonWord(const char* bytes) {
+  constexpr std::size_t kLast = kLogonKeyword.size() - 1;
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < 64; i += kByteBlockSize) {
+    const char* at = bytes + i;
+    const ByteBlock marked =
+        equalBytes(loadBlock(at), blockOf(kLogonKeyword[0])) &
+        equalBytes(loadBlock(at + 1), blockOf(kLogonKeyword[1])) &
+        equalBytes(loadBlock(at + kLast - 1), blockOf(kLogonKeyword[kLast - 1])) &
+        equalBytes(loadBlock(at + kLast), blockOf(kLogonKeyword[kLast]));
+    bits |= std::uint64_t{bitsOf(marked)} << i;
+  }
+  return bits;
+}
+
+bool holdsLogon(std::string_view bytes, std::size_t place) {
+  return bytes.substr(place).starts_with(kLogonKeyword);
+}
+
 }  // namespace
+
+void markLogonStops(std::string_view bytes, ReaderMarks& marks) {
+  marks.stops.mark(bytes, markLogonWord, holdsLogon);
+  marks.stops.keepOnly(
+      [bytes](std::size_t place) { return holdsLogon(bytes, place); });
+}
 
 void markKeywordPlaces(std::string_view bytes, ReaderMarks& marks) {
   marks.places.mark(bytes, markWord,

@@ -14,14 +14,23 @@
 
 namespace vextrel {
 
+// Marks the places of `bytes` where the logon keyword starts as stops. The
+// stop marker of a caller log's reader: a scan that needs only the logon
+// lines passes over the others.
+void markLogonStops(std::string_view bytes, ReaderMarks& marks);
+
 // Marks the places of `bytes` where a keyword starts, each with the kind of
-// its keyword. The marker of a caller log's reader.
+// its keyword. The place marker of a caller log's reader.
 void markKeywordPlaces(std::string_view bytes, ReaderMarks& marks);
 
+// The markers of a caller log's reader.
+inline LineReader::Markers callerLogMarkers() {
+  return {markLogonStops, markKeywordPlaces};
+}
+
 // classifyLine(line) for the line that `log`, whose buffers are marked by
-// markKeywordPlaces, has just read. Inline: it runs for each line.
-inline LineClass classifyLogLine(std::string_view line,
-                                 const LineReader& log) {
+// callerLogMarkers, has just read. Inline: it runs for each line.
+inline LineClass classifyLogLine(std::string_view line, LineReader& log) {
   const std::string_view buffer = log.bufferBytes();
   const std::less<const char*> before;
   if (before(line.data(), buffer.data()) ||
@@ -30,23 +39,30 @@ inline LineClass classifyLogLine(std::string_view line,
   }
   if (isSeparatorLine(line)) return {LineKind::kSeparator, 0};
   // A keyword of the buffer that starts in a line which is a view of it
-  // ends in the line too, as no keyword holds a CR.
-  const ByteMarks& places = log.bufferMarks().places;
-  const std::uint8_t* kinds = log.bufferMarks().values.data();
+  // ends in the line too, as no keyword holds a CR. The logon keyword, which
+  // comes before all others, is a stop, so a logon line is told by its
+  // stops alone, and the places of its buffer need not be marked.
+  const ByteMarks& logons = log.bufferStops();
   const std::size_t offset =
       static_cast<std::size_t>(line.data() - buffer.data());
+  const std::size_t end = offset + line.size();
+  const std::size_t logon = logons.next(offset, end);
+  if (logon < end) {
+    return {LineKind::kLogon, static_cast<long>(logon - offset) + 1};
+  }
+  const ReaderMarks& marks = log.bufferPlaces();
+  const std::uint8_t* kinds = marks.values.data();
   LineClass found;
   if (line.size() <= 64) {
-    for (std::uint64_t near = places.window(offset, line.size()); near != 0;
-         near &= near - 1) {
+    for (std::uint64_t near = marks.places.window(offset, line.size());
+         near != 0; near &= near - 1) {
       const std::size_t place = std::countr_zero(near);
       keepKeyword(static_cast<LineKind>(kinds[offset + place]), place, found);
     }
     return found;
   }
-  const std::size_t end = offset + line.size();
-  for (std::size_t place = places.next(offset, end); place < end;
-       place = places.next(place + 1, end)) {
+  for (std::size_t place = marks.places.next(offset, end); place < end;
+       place = marks.places.next(place + 1, end)) {
     keepKeyword(static_cast<LineKind>(kinds[place]), place - offset, found);
   }
   return found;

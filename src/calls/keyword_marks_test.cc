@@ -19,7 +19,7 @@ using namespace std::string_literals;
 void expectSameClasses(const std::string& log, std::size_t bufferSize) {
   StringSource source(log);
   LineReader reader(source, bufferSize, LineReader::Reading::kInLine,
-                    markKeywordPlaces);
+                    callerLogMarkers());
   while (!reader.endOfFile()) {
     const std::string_view line = reader.readLine();
     const LineClass expected = classifyLine(line);

@@ -18,12 +18,16 @@ class ByteMarks {
   // Marks the bytes of `bytes` that are `byte`, and no others.
   void markByte(std::string_view bytes, char byte);
 
-  // Marks, for each block of 64 bytes at `bytes` and after, the bits that
-  // `markWord(bytes + 64 * i)` returns, bit j for the byte at 64 * i + j;
+  // Marks, for each block of 64 bytes at `bytes` and after, in order, the
+  // bits that `markWord(bytes + 64 * i)` returns, bit j for the byte at
+  // 64 * i + j;
   // `markTail(bytes, position)` tells for each byte of the last 64 + 16
   // whether it is marked, so `markWord` may read 16 bytes past its 64.
   template <typename MarkWord, typename MarkTail>
   void mark(std::string_view bytes, MarkWord markWord, MarkTail markTail);
+
+  // Unmarks the `size` positions of a buffer.
+  void clear(std::size_t size);
 
   // Unmarks each marked position for which `keep(position)` is false.
   template <typename Keep>
@@ -39,6 +43,10 @@ class ByteMarks {
         words_[word] >> shift | (words_[word + 1] << 1) << (63 - shift);
     return length < 64 ? bits & ((std::uint64_t{1} << length) - 1) : bits;
   }
+
+  // The last marked position at or after `from` and before `limit`, else
+  // `limit`; `limit` is at most the size of the bytes marked.
+  std::size_t last(std::size_t from, std::size_t limit) const;
 
   // The first marked position at or after `from` and before `limit`, else
   // `limit`; `limit` is at most the size of the bytes marked.

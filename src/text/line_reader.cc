@@ -29,15 +29,16 @@ void checkLength(std::size_t length, const Where& where) {
 }  // namespace
 
 LineReader::LineReader(ByteSource& source, std::size_t bufferSize,
-                       Reading reading, BufferMarker marker)
+                       Reading reading, Markers markers)
     : source_(source),
-      marker_(std::move(marker)),
+      markers_(std::move(markers)),
       buffer_(std::max<std::size_t>(bufferSize, 1)) {
   if (reading == Reading::kAhead) {
     const int threads = ReadAhead::threadsForHost();
     if (threads > 0) {
       readAhead_ =
-          ReadAhead::start(source_, buffer_.bytes.size(), marker_, threads);
+          ReadAhead::start(source_, buffer_.bytes.size(), markers_.stops,
+                           threads);
     }
   }
 }
@@ -49,8 +50,9 @@ bool LineReader::fill() {
       readAhead_->next(buffer_);
     } else {
       readIntoBuffer(source_, buffer_);
-      markBuffer(marker_, buffer_);
+      markBuffer(markers_.stops, buffer_);
     }
+    placesMarked_ = false;
     limit_ = buffer_.size;
     if (limit_ == 0 || buffer_.endMark) ended_ = true;
     if (lineFeedPending_ && limit_ > 0) {
@@ -68,11 +70,27 @@ bool LineReader::fill() {
   return false;
 }
 
+void LineReader::markPlaces() {
+  placesMarked_ = true;
+  if (markers_.places) markers_.places(buffer_.read(), buffer_.marks);
+}
+
 void LineReader::findNextZero() {
   const char* zero =
       findByte(buffer_.bytes.data() + position_, limit_ - position_, 0);
   nextZero_ =
       zero ? static_cast<std::size_t>(zero - buffer_.bytes.data()) : limit_;
+}
+
+bool LineReader::passLinesBeforeStop() {
+  const std::size_t plainEnd = std::min(buffer_.plainEnd, limit_);
+  if (position_ >= plainEnd) return false;
+  const std::size_t stop = buffer_.marks.stops.next(position_, plainEnd);
+  const std::size_t lineEnd = buffer_.lineEnds.last(position_, stop);
+  if (lineEnd == stop) return false;
+  position_ = lineEnd + 1;
+  skipLineFeed();
+  return true;
 }
 
 std::string_view LineReader::readLineByteByByte(const Where& where) {

@@ -29,12 +29,23 @@ class LineReader {
   // own where the host has CPUs for them, which pays off for a large file.
   enum class Reading { kInLine, kAhead };
 
-  // Reads from `source` through a buffer of `bufferSize` bytes, which
-  // `marker`, when it is set, marks for the caller.
+  // What the reader marks on its buffers for its caller, beyond the line
+  // ends: each marker that is set.
+  struct Markers {
+    // The stops of each buffer, marked as it is read: ahead of the reader,
+    // on another thread, when the file is read ahead.
+    BufferMarker stops;
+    // The places of a buffer, marked on the reader's own thread when the
+    // caller first asks for them (bufferPlaces).
+    BufferMarker places;
+  };
+
+  // Reads from `source` through a buffer of `bufferSize` bytes, marked by
+  // `markers`.
   explicit LineReader(ByteSource& source,
                       std::size_t bufferSize = kDefaultBufferSize,
                       Reading reading = Reading::kInLine,
-                      BufferMarker marker = {});
+                      Markers markers = {});
 
   // True when no byte is left before the end of the file or a Ctrl-Z.
   bool endOfFile() { return position_ == limit_ && !fill(); }
@@ -54,12 +65,26 @@ class LineReader {
     return line;
   }
 
+  // Passes over the lines before the next one that holds a stop of
+  // bufferStops(), as far as the buffer's marks alone tell its lines apart,
+  // for a caller to whom those lines are of no use. True when it passed
+  // over any; it never passes the end of the file or a line readLine would
+  // end the run at.
+  bool passLinesBeforeStop();
+
   // The bytes the buffer holds now. A line that readLine returns is either
   // a view of these bytes, as they stand in the file, or lies outside them.
   std::string_view bufferBytes() const { return buffer_.read(); }
 
-  // The marks the marker made on bufferBytes().
-  const ReaderMarks& bufferMarks() const { return buffer_.marks; }
+  // The stops the stop marker marked on bufferBytes().
+  const ByteMarks& bufferStops() const { return buffer_.marks.stops; }
+
+  // The places and their values that the place marker marks on
+  // bufferBytes(), marked now unless they were before.
+  const ReaderMarks& bufferPlaces() {
+    if (!placesMarked_) markPlaces();
+    return buffer_.marks;
+  }
 
  private:
   static constexpr std::size_t kNoUsualLine = ~std::size_t{0};
@@ -76,6 +101,9 @@ class LineReader {
     }
     return end;
   }
+
+  // Marks the places of the buffer with the place marker.
+  void markPlaces();
 
   // Moves nextZero_ to the first zero byte at or after position_.
   void findNextZero();
@@ -98,8 +126,9 @@ class LineReader {
   }
 
   ByteSource& source_;
-  const BufferMarker marker_;
+  const Markers markers_;
   MarkedBuffer buffer_;
+  bool placesMarked_ = false;
   // Null when the source is read in line.
   std::unique_ptr<ReadAhead> readAhead_;
   std::size_t position_ = 0;

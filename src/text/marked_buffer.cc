@@ -1,13 +1,112 @@
 #include "text/marked_buffer.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "text/byte_block.h"
+#include "text/text.h"
 
 namespace vextrel {
 
 namespace {
 
 constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
 constexpr char kEndOfFileMark = 26;
+
+// What one pass over a buffer finds besides its CRs. A CR is data only
+// after an LF that is data, and an LF is data unless it follows a CR that
+// ends a line, so the first CR that is data stands right after an LF that
+// stands right after a byte other than CR (or the start of the buffer): a
+// doubtful CR.
+struct Findings {
+  std::size_t firstZero;
+  std::size_t firstDoubtfulReturn;
+  // Where the first run of bytes without a CR long enough for a line too
+  // long to read starts.
+  std::size_t firstLongRun;
+  // Where the run of bytes without a CR that the pass is in started.
+  std::size_t runStart = 0;
+
+  explicit Findings(std::size_t size)
+      : firstZero(size), firstDoubtfulReturn(size), firstLongRun(size) {}
+
+  // Takes in the CRs from `first` to `last`, the first and last CR of a
+  // stretch of the buffer.
+  void takeReturns(std::size_t first, std::size_t last) {
+    if (first - runStart >= kLongRun && firstLongRun > runStart) {
+      firstLongRun = runStart;
+    }
+    runStart = last + 1;
+  }
+
+  static constexpr std::size_t kLongRun =
+      static_cast<std::size_t>(kMaxTextLength);
+};
+
+// Marks the CRs of `buffer` and finds its zero bytes, its doubtful CRs and
+// its long runs without a CR, in one pass.
+Findings markLineEnds(MarkedBuffer& buffer) {
+  const std::string_view bytes = buffer.read();
+  const ByteBlock returns = blockOf(kCarriageReturn);
+  const ByteBlock feeds = blockOf(kLineFeed);
+  const ByteBlock zeros = blockOf(0);
+  Findings found(bytes.size());
+  // The last two bytes before a word: their CR bits, and the LF bit of the
+  // last one.
+  std::uint64_t returnsBefore = 0;
+  std::uint64_t feedBefore = 0;
+  buffer.lineEnds.mark(
+      bytes,
+      [&](const char* word) {
+        std::uint64_t returnBits = 0;
+        std::uint64_t feedBits = 0;
+        std::uint64_t zeroBits = 0;
+        for (std::size_t i = 0; i < 64; i += kByteBlockSize) {
+          const ByteBlock block = loadBlock(word + i);
+          returnBits |= std::uint64_t{bitsOf(equalBytes(block, returns))} << i;
+          feedBits |= std::uint64_t{bitsOf(equalBytes(block, feeds))} << i;
+          zeroBits |= std::uint64_t{bitsOf(equalBytes(block, zeros))} << i;
+        }
+        const std::size_t start = static_cast<std::size_t>(word - bytes.data());
+        const std::uint64_t doubtful = returnBits &
+                                       (feedBits << 1 | feedBefore) &
+                                       ~(returnBits << 2 | returnsBefore);
+        if ((doubtful | zeroBits) != 0) {
+          if (doubtful != 0 && found.firstDoubtfulReturn == bytes.size()) {
+            found.firstDoubtfulReturn = start + std::countr_zero(doubtful);
+          }
+          if (zeroBits != 0 && found.firstZero == bytes.size()) {
+            found.firstZero = start + std::countr_zero(zeroBits);
+          }
+        }
+        if (returnBits != 0) {
+          found.takeReturns(start + std::countr_zero(returnBits),
+                            start + 63 - std::countl_zero(returnBits));
+        }
+        returnsBefore = returnBits >> 62;
+        feedBefore = feedBits >> 63;
+        return returnBits;
+      },
+      [&](std::string_view all, std::size_t position) {
+        if (all[position] == 0) {
+          found.firstZero = std::min(found.firstZero, position);
+        }
+        const bool isReturn = all[position] == kCarriageReturn;
+        if (!isReturn) return false;
+        if (position >= 1 && all[position - 1] == kLineFeed &&
+            (position < 2 || all[position - 2] != kCarriageReturn)) {
+          found.firstDoubtfulReturn =
+              std::min(found.firstDoubtfulReturn, position);
+        }
+        found.takeReturns(position, position);
+        return true;
+      });
+  // The run the buffer ends in.
+  found.takeReturns(bytes.size(), bytes.size());
+  return found;
+}
 
 }  // namespace
 
@@ -20,12 +119,15 @@ void readIntoBuffer(ByteSource& source, MarkedBuffer& buffer) {
 }
 
 void markBuffer(const BufferMarker& marker, MarkedBuffer& buffer) {
-  const auto* zero = static_cast<const char*>(
-      std::memchr(buffer.bytes.data(), 0, buffer.size));
-  buffer.firstZero =
-      zero ? static_cast<std::size_t>(zero - buffer.bytes.data()) : buffer.size;
-  buffer.lineEnds.markByte(buffer.read(), kCarriageReturn);
-  if (marker) marker(buffer.read(), buffer.marks);
+  const Findings found = markLineEnds(buffer);
+  buffer.firstZero = found.firstZero;
+  buffer.plainEnd = std::min(
+      {found.firstZero, found.firstDoubtfulReturn, found.firstLongRun});
+  if (marker) {
+    marker(buffer.read(), buffer.marks);
+  } else {
+    buffer.marks.stops.clear(buffer.size);
+  }
 }
 
 }  // namespace vextrel

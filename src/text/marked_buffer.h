@@ -14,12 +14,16 @@
 
 namespace vextrel {
 
-// What a reader's marker finds in a buffer: the places it marks, and a
-// value of its own for each.
+// What a reader's markers find in a buffer: places, a value of their own
+// for each, and stops.
 struct ReaderMarks {
   ByteMarks places;
   // By position; only those of marked places mean anything.
   std::vector<std::uint8_t> values;
+  // Places whose lines the reader must not pass over unread
+  // (LineReader::passLinesBeforeStop): the marker that markBuffer is given
+  // marks them on every buffer; none without one.
+  ByteMarks stops;
 };
 
 // Marks the bytes of a buffer as a reader of a file needs them, beyond the
@@ -41,14 +45,19 @@ struct MarkedBuffer {
   // The first zero byte, or `size`.
   std::size_t firstZero = 0;
   ByteMarks lineEnds;   // the CRs
-  ReaderMarks marks;    // those of the reader's marker
+  // The bytes before it hold no zero byte, no CR that may be data (one
+  // right after an LF that no CR LF holds), and no run without a CR long
+  // enough for a line too long to read: every CR there ends a line, and
+  // every line there is one readLine reads as it stands.
+  std::size_t plainEnd = 0;
+  ReaderMarks marks;    // those of the reader's markers
 };
 
 // Fills `buffer` with the next bytes of `source`, none at the end.
 void readIntoBuffer(ByteSource& source, MarkedBuffer& buffer);
 
 // Marks the bytes read into `buffer`: its first zero byte, its line ends,
-// and what `marker` marks, when it is set.
+// where its plain bytes end, and what `marker` marks, when it is set.
 void markBuffer(const BufferMarker& marker, MarkedBuffer& buffer);
 
 }  // namespace vextrel

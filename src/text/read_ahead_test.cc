@@ -29,7 +29,7 @@ std::vector<std::string> readAll(ReadAhead& readAhead, std::size_t size) {
 
 // Marks the bytes "x".
 void markEachX(std::string_view bytes, ReaderMarks& marks) {
-  marks.places.mark(
+  marks.stops.mark(
       bytes, [](const char*) { return std::uint64_t{0}; },
       [](std::string_view all, std::size_t at) { return all[at] == 'x'; });
 }
@@ -74,7 +74,7 @@ TEST_P(ReadAheadTest, MarksEachBufferBeforeHandingItOut) {
   for (readAhead->next(buffer); buffer.size > 0; readAhead->next(buffer)) {
     for (std::size_t at = 0; at < buffer.size; ++at) {
       marked += buffer.lineEnds.next(at, at + 1) == at ? 'r' : '.';
-      marked += buffer.marks.places.next(at, at + 1) == at ? 'x' : '.';
+      marked += buffer.marks.stops.next(at, at + 1) == at ? 'x' : '.';
     }
     marked += '|';
     if (buffer.endMark) break;
