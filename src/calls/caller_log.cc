@@ -8,6 +8,7 @@
 
 #include "calls/keyword_marks.h"
 #include "calls/line_kind.h"
+#include "calls/logon_fields.h"
 #include "platform/files.h"
 #include "text/number_parse.h"
 #include "text/today.h"
@@ -21,14 +22,6 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec",
 };
 
-// Distances from the keyword of a logon or logoff line to its fields.
-constexpr long kMonthOffset = 13;
-constexpr long kDayOffset = 16;
-constexpr long kYearOffset = 19;
-constexpr long kLogonTimeOffset = 22;
-constexpr long kLogoffTimeOffset = 23;
-constexpr long kTimeLength = 5;
-constexpr long kDateLength = kYearOffset + 2 - kMonthOffset;
 constexpr double kMinutesPerDay = 1440;
 
 // What the scan carries from line to line.
@@ -228,7 +221,10 @@ void scanCallerLines(ByteSource& source, const TodaySource& today,
   Scan scan{table, logDate, today};
   while (!log.endOfFile()) {
     // Before today's first logon line only logon lines matter: the others
-    // would change slot 0 alone, which is never listed or totalled.
+    // would change slot 0 alone, which is never listed or totalled. The
+    // logon lines without a stop carry the date of the logon line before
+    // them, which the scan holds already, so they change nothing either:
+    // passing over them is reading them at once, before the clock moves on.
     if (table.callCount() == 0 && log.passLinesBeforeStop()) continue;
     const std::string_view line = log.readLine();
     handleLine(line, classifyLogLine(line, log), scan);

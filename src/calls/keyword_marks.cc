@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "calls/logon_fields.h"
 #include "text/byte_block.h"
 
 namespace vextrel {
@@ -192,15 +193,63 @@ bool holdsLogon(std::string_view bytes, std::size_t place) {
   return bytes.substr(place).starts_with(kLogonKeyword);
 }
 
-}  // namespace
+// The bytes from a logon keyword to the end of its date.
+constexpr std::size_t kThroughDate = kMonthOffset + kDateLength;
 
-void markLogonStops(std::string_view bytes, ReaderMarks& marks) {
-  marks.stops.mark(bytes, markLogonWord, holdsLogon);
-  marks.stops.keepOnly(
-      [bytes](std::size_t place) { return holdsLogon(bytes, place); });
+// True when the logon keywords at `earlier` and `later` of `bytes` are
+// followed by the same date, and the bytes from each keyword to the end of
+// its date hold no CR and no zero byte, so that they stand in the line as
+// it is read.
+bool sameLogonDate(std::string_view bytes, std::size_t earlier,
+                   std::size_t later) {
+  if (later + kThroughDate > bytes.size()) return false;
+  const std::string_view first = bytes.substr(earlier, kThroughDate);
+  const std::string_view second = bytes.substr(later, kThroughDate);
+  const auto readAsItStands = [](std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char byte) { return byte == '\r' || byte == 0; });
+  };
+  return first.substr(kMonthOffset) == second.substr(kMonthOffset) &&
+         readAsItStands(first) && readAsItStands(second);
 }
 
-void markKeywordPlaces(std::string_view bytes, ReaderMarks& marks) {
+constexpr std::size_t kNoPlace = ~std::size_t{0};
+
+}  // namespace
+
+void markLogonStops(std::string_view bytes, const ByteMarks& lineEnds,
+                    ReaderMarks& marks) {
+  marks.stops.mark(bytes, markLogonWord, holdsLogon);
+  // The first logon keyword of the last line that had one and began in
+  // this buffer, and whether the line of the last keyword is left out.
+  std::size_t head = kNoPlace;
+  std::size_t previous = kNoPlace;
+  bool leftOut = false;
+  marks.stops.keepOnly([&](std::size_t place) {
+    if (!holdsLogon(bytes, place)) return false;
+    const std::size_t lineEnd = lineEnds.last(0, place);
+    const bool afterLineEnd = lineEnd != place;
+    const bool sameLine =
+        previous != kNoPlace && (!afterLineEnd || previous > lineEnd);
+    previous = place;
+    // The other logon keywords of a line go as its first one goes.
+    if (sameLine) return !leftOut;
+    leftOut = false;
+    if (!afterLineEnd) {
+      head = kNoPlace;
+      return true;
+    }
+    if (head != kNoPlace && sameLogonDate(bytes, head, place)) {
+      leftOut = true;
+      return false;
+    }
+    head = place;
+    return true;
+  });
+}
+
+void markKeywordPlaces(std::string_view bytes, const ByteMarks&,
+                       ReaderMarks& marks) {
   marks.places.mark(bytes, markWord,
                     [](std::string_view all, std::size_t place) {
                       return place + 1 < all.size() &&

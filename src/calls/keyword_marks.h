@@ -14,14 +14,20 @@
 
 namespace vextrel {
 
-// Marks the places of `bytes` where the logon keyword starts as stops. The
-// stop marker of a caller log's reader: a scan that needs only the logon
-// lines passes over the others.
-void markLogonStops(std::string_view bytes, ReaderMarks& marks);
+// Marks as stops the places of `bytes` where the logon keyword starts,
+// except in a line whose first logon keyword is followed by the same date
+// as the first one of the line before it that has one: the stop marker of
+// a caller log's reader. Before today's first call only the logon lines
+// matter, and a logon line of the same date as the one before it changes
+// nothing, so the scan passes over the lines up to the next stop. Where a
+// line has stops, its first logon keyword is one of them.
+void markLogonStops(std::string_view bytes, const ByteMarks& lineEnds,
+                    ReaderMarks& marks);
 
 // Marks the places of `bytes` where a keyword starts, each with the kind of
 // its keyword. The place marker of a caller log's reader.
-void markKeywordPlaces(std::string_view bytes, ReaderMarks& marks);
+void markKeywordPlaces(std::string_view bytes, const ByteMarks& lineEnds,
+                       ReaderMarks& marks);
 
 // The markers of a caller log's reader.
 inline LineReader::Markers callerLogMarkers() {
@@ -39,9 +45,10 @@ inline LineClass classifyLogLine(std::string_view line, LineReader& log) {
   }
   if (isSeparatorLine(line)) return {LineKind::kSeparator, 0};
   // A keyword of the buffer that starts in a line which is a view of it
-  // ends in the line too, as no keyword holds a CR. The logon keyword, which
-  // comes before all others, is a stop, so a logon line is told by its
-  // stops alone, and the places of its buffer need not be marked.
+  // ends in the line too, as no keyword holds a CR. The logon keyword comes
+  // before all others, and the first one of a line with stops is a stop, so
+  // such a logon line is told by its stops alone, and the places of its
+  // buffer need not be marked.
   const ByteMarks& logons = log.bufferStops();
   const std::size_t offset =
       static_cast<std::size_t>(line.data() - buffer.data());

@@ -29,7 +29,8 @@ class ByteMarks {
   // Unmarks the `size` positions of a buffer.
   void clear(std::size_t size);
 
-  // Unmarks each marked position for which `keep(position)` is false.
+  // Unmarks each marked position for which `keep(position)` is false,
+  // asking for the positions in order.
   template <typename Keep>
   void keepOnly(Keep keep);
 

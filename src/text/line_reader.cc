@@ -72,7 +72,7 @@ bool LineReader::fill() {
 
 void LineReader::markPlaces() {
   placesMarked_ = true;
-  if (markers_.places) markers_.places(buffer_.read(), buffer_.marks);
+  if (markers_.places) markers_.places(buffer_.read(), buffer_.lineEnds, buffer_.marks);
 }
 
 void LineReader::findNextZero() {

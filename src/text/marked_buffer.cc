@@ -124,7 +124,7 @@ void markBuffer(const BufferMarker& marker, MarkedBuffer& buffer) {
   buffer.plainEnd = std::min(
       {found.firstZero, found.firstDoubtfulReturn, found.firstLongRun});
   if (marker) {
-    marker(buffer.read(), buffer.marks);
+    marker(buffer.read(), buffer.lineEnds, buffer.marks);
   } else {
     buffer.marks.stops.clear(buffer.size);
   }

@@ -27,10 +27,10 @@ struct ReaderMarks {
 };
 
 // Marks the bytes of a buffer as a reader of a file needs them, beyond the
-// line ends. It may run on another thread than the reader's, so it must
-// keep no state of its own.
-using BufferMarker =
-    std::function<void(std::string_view bytes, ReaderMarks& marks)>;
+// line ends, which `lineEnds` marks already. It may run on another thread
+// than the reader's, so it must keep no state of its own.
+using BufferMarker = std::function<void(
+    std::string_view bytes, const ByteMarks& lineEnds, ReaderMarks& marks)>;
 
 struct MarkedBuffer {
   explicit MarkedBuffer(std::size_t capacity) : bytes(capacity) {}

@@ -1,47 +1,39 @@
 #include "text/read_ahead.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
 namespace vextrel {
 
-namespace {
-
-// Buffers in flight besides the reader's: one being read, one being marked,
-// one ready.
-constexpr int kBuffersAhead = 3;
-
-}  // namespace
-
 int ReadAhead::threadsForHost() {
-  const unsigned cpus = std::thread::hardware_concurrency();
-  return cpus >= 3 ? 2 : cpus == 2 ? 1 : 0;
+  const int cpus = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cpus - 1, 0, kMostThreads);
 }
 
 std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
                                             std::size_t bufferSize,
                                             BufferMarker marker, int threads) {
   std::unique_ptr<ReadAhead> readAhead(
-      new ReadAhead(source, bufferSize, std::move(marker)));
-  const bool twoThreads = threads >= 2;
+      new ReadAhead(source, bufferSize, std::move(marker), threads));
   try {
-    if (twoThreads) {
-      readAhead->markingThread_ =
-          std::thread(&ReadAhead::mark, readAhead.get());
+    for (int i = 0; i < threads; ++i) {
+      readAhead->threads_.emplace_back(&ReadAhead::work, readAhead.get(), i);
     }
-    readAhead->readingThread_ =
-        std::thread(&ReadAhead::read, readAhead.get(), !twoThreads);
   } catch (const std::system_error&) {
-    // The destructor stops and joins whichever thread did start.
+    // The destructor stops and joins the threads that did start.
     return nullptr;
   }
   return readAhead;
 }
 
 ReadAhead::ReadAhead(ByteSource& source, std::size_t bufferSize,
-                     BufferMarker marker)
+                     BufferMarker marker, int threads)
     : source_(source), marker_(std::move(marker)) {
-  for (int i = 0; i < kBuffersAhead; ++i) free_.emplace_back(bufferSize);
+  free_.resize(threads);
+  for (int i = 0; i < kBuffersPerThread * threads; ++i) {
+    free_[i % threads].emplace_back(bufferSize);
+  }
 }
 
 ReadAhead::~ReadAhead() {
@@ -50,8 +42,7 @@ ReadAhead::~ReadAhead() {
     stopping_ = true;
   }
   changed_.notify_all();
-  if (readingThread_.joinable()) readingThread_.join();
-  if (markingThread_.joinable()) markingThread_.join();
+  for (std::thread& thread : threads_) thread.join();
 }
 
 void ReadAhead::next(MarkedBuffer& buffer) {
@@ -61,15 +52,32 @@ void ReadAhead::next(MarkedBuffer& buffer) {
     buffer.endMark = false;
     return;
   }
-  changed_.wait(lock, [this] { return !ready_.empty(); });
-  Piece piece = std::move(ready_.front());
-  ready_.pop_front();
+  changed_.wait(lock, [this] {
+    return !ready_.empty() && ready_.begin()->first == piecesHandedOut_;
+  });
+  Piece piece = std::move(ready_.begin()->second);
+  ready_.erase(ready_.begin());
+  ++piecesHandedOut_;
   std::swap(buffer, piece.buffer);
-  free_.push_back(std::move(piece.buffer));
+  free_[lastOwner_].push_back(std::move(piece.buffer));
+  lastOwner_ = piece.owner;
   drained_ = piece.last;
   lock.unlock();
   changed_.notify_all();
   if (piece.failure) std::rethrow_exception(piece.failure);
+}
+
+bool ReadAhead::readNext(Piece& piece) {
+  if (sourceEnded_) return false;
+  try {
+    readIntoBuffer(source_, piece.buffer);
+  } catch (...) {
+    piece.failure = std::current_exception();
+  }
+  piece.last =
+      piece.failure || piece.buffer.size == 0 || piece.buffer.endMark;
+  sourceEnded_ = piece.last;
+  return true;
 }
 
 void ReadAhead::markPiece(Piece& piece) {
@@ -79,49 +87,35 @@ void ReadAhead::markPiece(Piece& piece) {
   } catch (...) {
     piece.failure = std::current_exception();
     piece.last = true;
+    const std::lock_guard<std::mutex> source(sourceMutex_);
+    sourceEnded_ = true;
   }
 }
 
-void ReadAhead::read(bool marks) {
+void ReadAhead::work(int owner) {
+  std::deque<MarkedBuffer>& mine = free_[owner];
   for (;;) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !free_.empty() || stopping_; });
+    changed_.wait(lock, [&] { return !mine.empty() || stopping_; });
     if (stopping_) return;
-    Piece piece{std::move(free_.front()), nullptr, false};
-    free_.pop_front();
+    Piece piece{std::move(mine.front()), nullptr, false, owner};
+    mine.pop_front();
     lock.unlock();
-    try {
-      readIntoBuffer(source_, piece.buffer);
-    } catch (...) {
-      piece.failure = std::current_exception();
+    std::uint64_t number = 0;
+    {
+      const std::lock_guard<std::mutex> source(sourceMutex_);
+      if (!readNext(piece)) {
+        lock.lock();
+        mine.push_back(std::move(piece.buffer));
+        return;
+      }
+      number = piecesRead_++;
     }
-    piece.last = piece.failure || piece.buffer.size == 0 ||
-                 piece.buffer.endMark;
-    if (marks) markPiece(piece);
-    const bool last = piece.last;
-    lock.lock();
-    (marks ? ready_ : read_).push_back(std::move(piece));
-    lock.unlock();
-    changed_.notify_all();
-    if (last) return;
-  }
-}
-
-void ReadAhead::mark() {
-  for (;;) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !read_.empty() || stopping_; });
-    if (stopping_) return;
-    Piece piece = std::move(read_.front());
-    read_.pop_front();
-    lock.unlock();
     markPiece(piece);
-    const bool last = piece.last;
     lock.lock();
-    ready_.push_back(std::move(piece));
+    ready_.emplace(number, std::move(piece));
     lock.unlock();
     changed_.notify_all();
-    if (last) return;
   }
 }
 

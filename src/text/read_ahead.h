@@ -1,16 +1,21 @@
-// Reading a source ahead of its reader on threads of their own: one thread
-// reads the next buffers of a file while another marks them, or one thread
-// does both, and the reader works through the buffers that are ready.
+// Reading a source ahead of its reader on threads of their own: each thread
+// reads a buffer of the file, in turn with the others so that the file is
+// read front to back, and then marks it while the bytes it copied are still
+// in its CPU's cache; the reader works through the marked buffers in the
+// file's order.
 #ifndef VEXTREL_TEXT_READ_AHEAD_H_
 #define VEXTREL_TEXT_READ_AHEAD_H_
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "text/byte_stream.h"
 #include "text/marked_buffer.h"
@@ -19,12 +24,20 @@ namespace vextrel {
 
 class ReadAhead {
  public:
-  // How many threads read ahead on this host: two with three CPUs or more,
-  // one with two, none with one, as threads that take turns on a CPU with
-  // the reader only slow it down.
+  // Buffers in flight besides the reader's, for each thread: one being read
+  // or marked, one ready.
+  static constexpr int kBuffersPerThread = 2;
+
+  // The most threads that read ahead: the reads take turns, so more would
+  // mostly wait for the source.
+  static constexpr int kMostThreads = 4;
+
+  // How many threads read ahead on this host: one less than its CPUs, up
+  // to kMostThreads, and none with one CPU, as a thread that takes turns
+  // on a CPU with the reader only slows it down.
   static int threadsForHost();
 
-  // Starts `threads` threads (1 or 2) reading `source` into buffers of
+  // Starts `threads` threads (at least 1) reading `source` into buffers of
   // `bufferSize` bytes marked with `marker`; null when the host cannot
   // start them, and the source is then read in line.
   static std::unique_ptr<ReadAhead> start(ByteSource& source,
@@ -50,16 +63,20 @@ class ReadAhead {
     MarkedBuffer buffer;
     std::exception_ptr failure;
     bool last = false;  // the source gives no more after it
+    int owner = 0;      // the thread whose buffer it is
   };
 
-  ReadAhead(ByteSource& source, std::size_t bufferSize, BufferMarker marker);
+  ReadAhead(ByteSource& source, std::size_t bufferSize, BufferMarker marker,
+            int threads);
 
-  // The reading thread: fills free buffers from the source, and marks them
-  // too when `marks` is set.
-  void read(bool marks);
+  // The work of thread number `owner`: takes one of its free buffers,
+  // fills it from the source in its turn, marks it and puts it with the
+  // ready ones, until the source ends.
+  void work(int owner);
 
-  // The marking thread: marks the buffers read.
-  void mark();
+  // Fills `piece` with the next bytes of the source, unless the source
+  // has ended; false then. Called with sourceMutex_ held.
+  bool readNext(Piece& piece);
 
   // Marks `piece` for the reader, unless reading it failed; a failure to
   // mark it ends the source there.
@@ -67,18 +84,28 @@ class ReadAhead {
 
   ByteSource& source_;
   const BufferMarker marker_;
+  // Held while the source is read, so that each read takes the bytes after
+  // those of the read before it and pieces are numbered in file order.
+  std::mutex sourceMutex_;
+  bool sourceEnded_ = false;
+  std::uint64_t piecesRead_ = 0;
+  // Guards what follows.
   std::mutex mutex_;
   std::condition_variable changed_;
-  // Buffers move from free_ to read_ to ready_, and through next() back to
-  // free_.
-  std::deque<MarkedBuffer> free_;
-  std::deque<Piece> read_;
-  std::deque<Piece> ready_;
+  // Buffers move from the free ones of a thread to the thread, to ready_
+  // under their number in the file, and through next() back to the free
+  // ones of the same thread: a thread fills the buffers it filled before,
+  // which its CPU's cache may still hold.
+  std::vector<std::deque<MarkedBuffer>> free_;
+  // The thread whose buffer next() handed out last, which the reader gives
+  // back with the next call.
+  int lastOwner_ = 0;
+  std::map<std::uint64_t, Piece> ready_;
+  std::uint64_t piecesHandedOut_ = 0;
   // next() handed out the last buffer.
   bool drained_ = false;
   bool stopping_ = false;
-  std::thread readingThread_;
-  std::thread markingThread_;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace vextrel

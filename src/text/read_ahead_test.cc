@@ -28,7 +28,7 @@ std::vector<std::string> readAll(ReadAhead& readAhead, std::size_t size) {
 }
 
 // Marks the bytes "x".
-void markEachX(std::string_view bytes, ReaderMarks& marks) {
+void markEachX(std::string_view bytes, const ByteMarks&, ReaderMarks& marks) {
   marks.stops.mark(
       bytes, [](const char*) { return std::uint64_t{0}; },
       [](std::string_view all, std::size_t at) { return all[at] == 'x'; });
@@ -128,8 +128,8 @@ TEST_P(ReadAheadTest, CanBeStoppedBeforeItsBytesAreTaken) {
       MarkedBuffer buffer(4);
       for (int i = 0; i < taken; ++i) readAhead->next(buffer);
     }
-    // Three pieces ahead of those taken at most.
-    EXPECT_LE(source.reads, taken + 3);
+    // The buffers in flight ahead of those taken at most.
+    EXPECT_LE(source.reads, taken + ReadAhead::kBuffersPerThread * GetParam());
   }
 }
 
