@@ -3,12 +3,17 @@
 // line is also classified as a caller-log line from the reader's marks and
 // compared with classifying it alone.
 //
-// Input: two bytes of buffer size, one of read size whose lowest three bits
-// say whether the file is read ahead (when they are 001: a thread hand-off
-// per buffer is slow, so only some inputs take it, and with reads of 256
-// bytes at least), one that repeats the file (to reach lines
-// past the length limit), one whose bits say before which lines endOfFile
-// is asked; the rest is the file.
+// Input: two bytes of buffer size, whose bits above the size's say whether
+// the reader passes over the lines before each stop (the top bit set), one
+// of read size whose lowest three bits say whether the file is read ahead
+// (when they are 001: a thread hand-off per buffer is slow, so only some
+// inputs take it, and with reads of 256 bytes at least), one that repeats
+// the file (to reach lines past the length limit), one whose bits say
+// before which lines endOfFile is asked; the rest is the file.
+//
+// A reader that passes over lines must pass over none that is too long and
+// none with the logon keyword unless its date is that of the logon line
+// before it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +49,58 @@ std::string readLineInto(LineReader& reader, std::string& line,
   }
 }
 
+// The date after the first logon keyword of `line`, when it has one;
+// "none" when it has no logon keyword.
+std::string logonDateOf(std::string_view line) {
+  constexpr std::string_view kLogon = "logged on";
+  constexpr std::size_t kMonthOffset = 13;
+  constexpr std::size_t kDateLength = 8;
+  const std::size_t keyword = line.find(kLogon);
+  if (keyword == std::string_view::npos) return "none";
+  return std::string(line.substr(std::min(line.size(), keyword + kMonthOffset),
+                                 kDateLength));
+}
+
+// The lines of the model up to the one `reader` read, those between being
+// the ones it passed over, then the lines after its end.
+void checkPassing(LineReader& reader, LineModel& model) {
+  // The date of the last logon line read.
+  std::string lastDate;
+  const auto requirePassable = [&](const ModelLine& passed) {
+    require(passed.text.size() < static_cast<std::size_t>(kMaxTextLength),
+            "no line too long is passed over");
+    const std::string date = logonDateOf(passed.text);
+    require(date == "none" || (date.size() == 8 && date == lastDate),
+            "a logon line is passed over only with the date before");
+  };
+  for (;;) {
+    if (reader.endOfFile()) {
+      while (!model.endOfFile()) requirePassable(model.readLine());
+      return;
+    }
+    if (reader.passLinesBeforeStop()) continue;
+    std::string line;
+    LineClass lineClass;
+    const std::string failure = readLineInto(reader, line, lineClass);
+    for (;;) {
+      require(!model.endOfFile(), "each line read is a line of the file");
+      const ModelLine expected = model.readLine();
+      if (expected.text.size() >= static_cast<std::size_t>(kMaxTextLength)) {
+        require(failure == msg::kIllegalFunctionCall, "an over-long line fails");
+        return;
+      }
+      if (failure.empty() && expected.text == line) break;
+      requirePassable(expected);
+    }
+    const LineClass alone = classifyLine(line);
+    require(lineClass.kind == alone.kind &&
+                lineClass.keywordPosition == alone.keywordPosition,
+            "the line classified from the marks as alone");
+    const std::string date = logonDateOf(line);
+    if (date != "none") lastDate = date;
+  }
+}
+
 void checkFile(const std::uint8_t* header, std::string_view file) {
   const std::size_t bufferSize = 1 + (header[0] | header[1] << 8) % 2048;
   const bool ahead = (header[2] & 7) == 1;
@@ -56,6 +113,10 @@ void checkFile(const std::uint8_t* header, std::string_view file) {
   testing::StringSource source(std::string(file), chunk);
   LineReader reader(source, bufferSize, reading, callerLogMarkers());
   LineModel model(file);
+  if (header[1] & 0x80) {
+    checkPassing(reader, model);
+    return;
+  }
   for (unsigned lineNumber = 0;; ++lineNumber) {
     if (askPattern & (1u << lineNumber % 8)) {
       require(reader.endOfFile() == model.endOfFile(), "endOfFile as modelled");

@@ -17,8 +17,8 @@ seed() {
   printf "$@" > "$corpus/$target/$name"
 }
 
-# Line reader: a 5-byte head (buffer size, read size, repeats, endOfFile
-# pattern), then the file.
+# Line reader: a 5-byte head (buffer size and passing, read size, repeats,
+# endOfFile pattern), then the file.
 line_head() { printf '\x07\x00\x03\x00\x55'; }
 for file in VEXTRL.CFG CALLERS.LOG; do
   { line_head; cat "$fixture/$file"; } > "$corpus/line_reader/$file"
@@ -27,6 +27,14 @@ done
   > "$corpus/line_reader/CALLERS.LOG.large-buffer"
 { printf '\x10\x00\x00\x08\x01'; printf 'x%.0s' {1..1000}; } \
   > "$corpus/line_reader/long-line"
+# Passing over the lines before each stop: the same bytes, the top bit of
+# the second byte set.
+{ printf '\x07\x80\x03\x00\x55'; cat "$fixture/CALLERS.LOG"; } \
+  > "$corpus/line_reader/CALLERS.LOG.passing"
+{ printf '\x00\x82\x00\x00\xff'; cat "$fixture/CALLERS.LOG"; } \
+  > "$corpus/line_reader/CALLERS.LOG.passing-large-buffer"
+{ printf '\x10\x80\x00\x08\x01'; printf 'x%.0s' {1..1000}; } \
+  > "$corpus/line_reader/long-line.passing"
 seed line_reader crlf-no-final '\x01\x00\x01\x00\xff%b' 'ab\r\ncd'
 seed line_reader lone-lf '\x02\x00\x00\x00\x00%b' 'ab\ncd\r\n'
 seed line_reader cr-after-lf '\x03\x00\x02\x00\xaa%b' 'a\n\n\r\rb\r'

@@ -18,8 +18,11 @@ namespace {
 // Every rule and blank line is this wide, and the title is centred on it.
 constexpr long kLineWidth = 78;
 
-// Names and cities are cut to this many characters.
-constexpr long kNameLength = 20;
+// Names and cities are cut to this many characters, and their columns are
+// one blank wider.
+constexpr std::size_t kNameLength = 20;
+constexpr std::string_view kColumnBlanks = "                     ";
+static_assert(kColumnBlanks.size() == kNameLength + 1);
 
 // Code page 437 box-drawing characters.
 constexpr std::string_view kHorizontalLine = "\xC4";
@@ -45,16 +48,19 @@ Text fillingBlanks(long width, std::string_view text) {
   return length < width ? spaces(width - length) : Text();
 }
 
-// `value` right-aligned in `width` columns.
-Text rightAligned(float value, long width) {
+// Writes `value` right-aligned in `width` columns.
+void writeRightAligned(LineWriter& out, float value, long width) {
   const Text digits = numberText(value);
-  return joinText(fillingBlanks(width, digits), digits);
+  out.writeText(fillingBlanks(width, digits));
+  out.writeText(digits);
 }
 
-// A name or city cut to 20 characters and followed by blanks up to 21.
-Text nameColumn(std::string_view text) {
-  const Text cut = leftText(text, kNameLength);
-  return joinText(cut, fillingBlanks(kNameLength + 1, cut));
+// Writes a name or city cut to 20 characters and followed by blanks up to
+// 21.
+void writeNameColumn(LineWriter& out, std::string_view text) {
+  const std::string_view cut = text.substr(0, kNameLength);
+  out.writeText(cut);
+  out.writeText(kColumnBlanks.substr(cut.size()));
 }
 
 bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
@@ -113,18 +119,26 @@ void writeBoxLine(LineWriter& out, const Palette& palette) {
   out.writeLine(join({sixLines, kUpperRightCorner, " N D "}));
 }
 
+// A call's row, written piece by piece as no piece of it needs joining:
+// a run writes thousands.
 void writeRow(LineWriter& out, const CallRecord& call,
               const Palette& palette) {
-  out.writeText(joinText(palette.cyan, nameColumn(call.name)));
-  out.writeText(nameColumn(call.city));
-  out.writeText(joinText(call.logonTime, rightAligned(call.callsToday, 5)));
-  out.writeText(rightAligned(call.minutesOnline, 6));
-  out.writeText(rightAligned(call.downloads, 5));
-  out.writeText(rightAligned(call.uploads, 5));
-  out.writeText(rightAligned(call.messages, 6));
-  out.writeText(" ");
-  out.writeLine(join({palette.white, call.newUserFlag, " ", palette.red,
-                      call.dropFlag}));
+  out.writeText(palette.cyan);
+  writeNameColumn(out, call.name);
+  writeNameColumn(out, call.city);
+  out.writeText(call.logonTime);
+  writeRightAligned(out, call.callsToday, 5);
+  writeRightAligned(out, call.minutesOnline, 6);
+  writeRightAligned(out, call.downloads, 5);
+  writeRightAligned(out, call.uploads, 5);
+  writeRightAligned(out, call.messages, 6);
+  for (const std::string_view piece :
+       {std::string_view(" "), std::string_view(palette.white),
+        std::string_view(call.newUserFlag), std::string_view(" "),
+        std::string_view(palette.red)}) {
+    out.writeText(piece);
+  }
+  out.writeLine(call.dropFlag);
 }
 
 // The rows of the calls that the count-down from listStart picks, oldest

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "run/failure.h"
 #include "run/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/memory_streams.h"
 #include "support/plain_lines.h"
 #include "support/temp_dir.h"
 #include "text/number_parse.h"
+#include "text/text.h"
 #include "text/today.h"
 
 namespace vextrel {
@@ -350,8 +352,9 @@ float plainMinuteOfDay(std::string_view time) {
                             parseNumber(rightText(time, 2)));
 }
 
-// The scan the plain way: lines byte by byte, the kinds tested one after
-// the other with findText, the fields cut with midText and leftText.
+// The scan the plain way: lines byte by byte, none of kMaxTextLength bytes
+// or more, the kinds tested one after the other with findText, the fields
+// cut with midText and leftText.
 std::string plainScanOutcome(const std::string& log) {
   static const std::vector<std::pair<std::string, std::string>> months = {
       {"01", "Jan"}, {"02", "Feb"}, {"03", "Mar"}, {"04", "Apr"},
@@ -367,6 +370,9 @@ std::string plainScanOutcome(const std::string& log) {
   float lastLogonMinute = 0;
   const std::string failure = failureOf([&] {
     for (const std::string& line : testing::plainLines(log)) {
+      if (line.size() >= static_cast<std::size_t>(kMaxTextLength)) {
+        fail(msg::kIllegalFunctionCall, Where::current());
+      }
       if (line == std::string(40, '*')) continue;
       std::size_t kind = 0;
       long p = 0;
@@ -481,6 +487,67 @@ TEST(ScanCallerLines, AgreesWithAPlainScanOnRandomLogs) {
     const std::size_t chunk = 1 + pick(log.size() + 1);
     ASSERT_EQ(scanOutcome(log, buffer, chunk), plainScanOutcome(log))
         << "round " << round << ", buffer " << buffer << ", chunk " << chunk;
+  }
+}
+
+// A log of calls over the days before today and then today, with lines of
+// every rule among them now and then.
+std::string logOfManyDays(std::mt19937& random) {
+  using namespace std::string_literals;
+  auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  const std::vector<std::string> days = {"02-27-95", "03-01-95", "03-06-95",
+                                         "03-06-95", "03-07-95"};
+  const std::vector<std::string> oddities = {
+      "\0"s, "\n", "\n\r", "\r", std::string(40, '*'),
+      "logged on at 03-07-95 09:00"};
+  // Ends the log, or the run.
+  const std::vector<std::string> endings = {"\x1a",
+                                            std::string(kMaxTextLength, '.')};
+  std::string log;
+  for (std::size_t day = 0; day < days.size(); ++day) {
+    for (std::size_t call = 1 + pick(150); call > 0; --call) {
+      log += logon("caller " + std::to_string(pick(40)), days[day],
+                   std::to_string(10 + pick(14)) + ":" +
+                       std::to_string(10 + pick(50))) +
+             "\r\n";
+      for (std::size_t n = pick(4); n > 0; --n) log += "Downloaded file: A\r\n";
+      if (pick(30) == 0) log += oddities[pick(oddities.size())];
+      if (pick(5000) == 0) log += endings[pick(endings.size())];
+      log += logoff(std::to_string(10 + pick(14)) + ":30") + "\r\n";
+    }
+  }
+  return log;
+}
+
+TEST(ScanCallerLines, PassingOverTheLinesBeforeTodaysFirstCallChangesNothing) {
+  std::mt19937 random(19950306);
+  int roundsWithCalls = 0;
+  for (int round = 0; round < 60; ++round) {
+    const std::string log = logOfManyDays(random);
+    const std::string expected = plainScanOutcome(log);
+    roundsWithCalls += expected.find("\n[") != std::string::npos;
+    for (const std::size_t buffer :
+         {std::size_t{333}, std::size_t{4096}, LineReader::kDefaultBufferSize}) {
+      ASSERT_EQ(scanOutcome(log, buffer, log.size()), expected)
+          << "round " << round << ", buffer " << buffer;
+    }
+  }
+  EXPECT_GT(roundsWithCalls, 40);
+}
+
+TEST(ScanCallerLines, ALineTooLongBeforeTodaysFirstCallStillEndsTheRun) {
+  const std::string log =
+      logOf({logon("Owl", "03-06-95", "09:00"), "Downloaded file: A",
+             std::string(kMaxTextLength, 'x'), logon("Owl", "03-06-95", "09:30"),
+             logon("Moth", "03-07-95", "10:00")});
+  for (const std::size_t buffer :
+       {std::size_t{333}, std::size_t{4096}, std::size_t{40000},
+        LineReader::kDefaultBufferSize}) {
+    EXPECT_EQ(scanOutcome(log, buffer, log.size()),
+              "failure: " + std::string(msg::kIllegalFunctionCall))
+        << "buffer " << buffer;
   }
 }
 

@@ -70,7 +70,9 @@ TEST(ClassifyLogLine, AgreesWithClassifyLineOnRandomLogs) {
   const std::vector<std::string> pieces = {
       "logged on", "logged off", "Downloaded file:", "Uploaded file:",
       "Entered message", "NEW USER added", "Loss of carrier detected",
-      "Incorrect password attempt", "logged o", "Lo", "lo", "Do", "Up", "En",
+      "Incorrect password attempt", "logged on at 03-07-95 10:00",
+      "logged on at 03-07-95", "logged on at 03-06-95", "logged o", "Lo",
+      "lo", "Do", "Up", "En",
       "NE", "In", "L", "l", "x", " ", "*", std::string(40, '*'), "\r\n", "\r",
       "\n", "\0"s, "ogged on", "oaded file:"};
   std::mt19937 random(20240611);
@@ -81,6 +83,63 @@ TEST(ClassifyLogLine, AgreesWithClassifyLineOnRandomLogs) {
     for (int n = 0; n < 200; ++n) log += pieces[pieceOf(random)];
     expectSameClasses(log, bufferOf(random));
     expectSameClasses(log, LineReader::kDefaultBufferSize);
+  }
+}
+
+// For each line of `log`, read through one buffer: "S" when a stop stands
+// in it, "." when none does, "c" when the line is a copy, not a view of the
+// buffer.
+std::string linesWithStops(const std::string& log) {
+  StringSource source(log);
+  LineReader reader(source, LineReader::kDefaultBufferSize,
+                    LineReader::Reading::kInLine, callerLogMarkers());
+  std::string stops;
+  while (!reader.endOfFile()) {
+    const std::string_view line = reader.readLine();
+    const std::string_view buffer = reader.bufferBytes();
+    if (line.data() < buffer.data() ||
+        line.data() + line.size() > buffer.data() + buffer.size()) {
+      stops += 'c';
+      continue;
+    }
+    const std::size_t offset =
+        static_cast<std::size_t>(line.data() - buffer.data());
+    const std::size_t end = offset + line.size();
+    stops += reader.bufferStops().next(offset, end) < end ? 'S' : '.';
+  }
+  return stops;
+}
+
+TEST(MarkLogonStops, LeavesOutTheLogonLinesOfTheDateOfTheLogonLineBefore) {
+  struct Case {
+    std::string log;
+    std::string stops;
+  };
+  const std::vector<Case> cases = {
+      {"x\r\n"
+       "A logged on at 03-07-95 10:00\r\n"
+       "B logged on at 03-07-95 10:05\r\n"
+       "Downloaded file: X\r\n"
+       "C logged on at 03-08-95 11:00\r\n"
+       // Its date is the one before; the date after its second keyword is
+       // not that of its line.
+       "D logged on at 03-08-95 12:00 logged on at 03-09-95\r\n"
+       "E logged on at 03-09-95 13:00\r\n"
+       // A zero byte or a line end in the date: read as the line stands.
+       "F logged on at 03-09\0-95\r\n"s
+       "G logged on at 03-09-95\r\n"
+       "H logged on at 03-09-95 14:00\r\n"
+       "I logged on at 03-09-9\r\n"
+       "J logged on at 03-09-95\r\n",
+       ".S..S.ScS.SS"},
+      // The first line of a buffer may have begun in the buffer before.
+      {"A logged on at 03-07-95 10:00\r\n"
+       "B logged on at 03-07-95 10:05\r\n"
+       "C logged on at 03-07-95 10:05\r\n",
+       "SS."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(linesWithStops(c.log), c.stops) << c.log;
   }
 }
 

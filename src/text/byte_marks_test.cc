@@ -58,7 +58,7 @@ TEST(ByteMarks, MarkByteMarksEveryPlaceOfTheByteAndNoOther) {
   }
 }
 
-TEST(ByteMarks, NextAndWindowAgreeWithLookingAtEveryByte) {
+TEST(ByteMarks, NextLastAndWindowAgreeWithLookingAtEveryByte) {
   std::mt19937 random(11);
   for (const std::size_t size : kSizes) {
     if (size == 0) continue;
@@ -73,6 +73,12 @@ TEST(ByteMarks, NextAndWindowAgreeWithLookingAtEveryByte) {
       while (expected < limit && bytes[expected] != '\r') ++expected;
       if (from >= limit) expected = limit;
       EXPECT_EQ(marks.next(from, limit), expected)
+          << "from " << from << " limit " << limit << " size " << size;
+      std::size_t lastExpected = limit;
+      for (std::size_t at = from; at < limit; ++at) {
+        if (bytes[at] == '\r') lastExpected = at;
+      }
+      EXPECT_EQ(marks.last(from, limit), lastExpected)
           << "from " << from << " limit " << limit << " size " << size;
       if (from == size) continue;
       const std::size_t length = std::min<std::size_t>(
@@ -98,6 +104,22 @@ TEST(ByteMarks, NextFindsAMarkFarAwayAndStopsAtTheLimit) {
   EXPECT_EQ(marks.next(701, 1000), 1000u);
   EXPECT_EQ(marks.next(1000, 1000), 1000u);
   EXPECT_EQ(marks.next(800, 500), 500u);
+}
+
+TEST(ByteMarks, LastFindsAMarkFarBackAndClearForgetsAll) {
+  std::string bytes(1000, 'x');
+  bytes[5] = '\r';
+  bytes[64] = '\r';
+  ByteMarks marks;
+  marks.markByte(bytes, '\r');
+  EXPECT_EQ(marks.last(0, 1000), 64u);
+  EXPECT_EQ(marks.last(0, 64), 5u);
+  EXPECT_EQ(marks.last(6, 64), 64u);
+  EXPECT_EQ(marks.last(65, 1000), 1000u);
+  EXPECT_EQ(marks.last(5, 5), 5u);
+  marks.clear(bytes.size());
+  EXPECT_EQ(marks.next(0, 1000), 1000u);
+  EXPECT_EQ(marks.last(0, 1000), 1000u);
 }
 
 TEST(ByteMarks, MarkingAgainForgetsTheEarlierMarks) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -213,6 +214,102 @@ TEST(LineReaderTest, AFailingSourceEndsTheRunAtTheLineWhereItFailed) {
     EXPECT_EQ(reader.readLine(), "b");
     EXPECT_EQ(failureOf([&] { reader.endOfFile(); }), msg::kDeviceIoError);
   }
+}
+
+// Marks each "#" as a stop.
+void markEachHash(std::string_view bytes, const ByteMarks&,
+                  ReaderMarks& marks) {
+  marks.stops.markByte(bytes, '#');
+}
+
+// The lines a caller reads, passing over the lines before each stop when
+// `passing`, then " failure: " and the failure's message when there is one.
+Lines linesRead(const std::string& bytes, std::size_t bufferSize,
+                std::size_t chunk, Reading reading, bool passing) {
+  StringSource source(bytes, chunk);
+  LineReader reader(source, bufferSize, reading, {markEachHash, {}});
+  Lines lines;
+  const std::string failure = failureOf([&] {
+    while (!reader.endOfFile()) {
+      if (passing && reader.passLinesBeforeStop()) continue;
+      lines.emplace_back(reader.readLine());
+    }
+  });
+  if (!failure.empty()) lines.push_back(" failure: " + failure);
+  return lines;
+}
+
+TEST(LineReaderTest, PassesOverTheLinesBeforeAStopWhereTheMarksTellThemApart) {
+  const std::string tooLong(kMaxTextLength, 'x');
+  const std::vector<LinesCase> cases = {
+      {"UpToEachStop", "a\r\nb\r\nc#d\r\ne\r#f\r\ng\r\n", {"c#d", "#f"}},
+      {"TheLinesAfterTheLastStop", "#a\rb\r\nc\r\n", {"#a"}},
+      {"NoStop", "a\r\nb\r\nc", {"c"}},
+      {"TwoStopsInALine", "a\r\n#b#\r\nc", {"#b#", "c"}},
+      {"EmptyLines", "\r\n\r\n\r\n#\r\n", {"#"}},
+      {"NotPastAZeroByte", "a\r\nb\0\r\nc\r\n#d"s, {"b", "c", "#d"}},
+      {"NotPastACrThatMayBeData", "a\r\nb\n\rc\r\nd\r\n#e",
+       {"b\n\rc", "d", "#e"}},
+      {"PastCrLfCr", "a\r\n\rb\r\n#c", {"#c"}},
+      {"NotPastALineTooLong", "a\r\n" + tooLong + "\r\n#b",
+       {" failure: "s + std::string(msg::kIllegalFunctionCall)}},
+      {"NotPastCtrlZ", "a\r\nb\x1a#c\r\n", {"b"}},
+  };
+  for (const LinesCase& c : cases) {
+    EXPECT_EQ(linesRead(c.bytes, LineReader::kDefaultBufferSize,
+                        c.bytes.size(), Reading::kInLine, true),
+              c.expected)
+        << c.name;
+  }
+}
+
+// True when `part` is `whole` with some lines left out.
+bool isPartOf(const Lines& part, const Lines& whole) {
+  std::size_t at = 0;
+  for (const std::string& line : part) {
+    while (at < whole.size() && whole[at] != line) ++at;
+    if (at++ == whole.size()) return false;
+  }
+  return true;
+}
+
+// The lines of `lines` that hold a stop, and a failure.
+Lines withStops(const Lines& lines) {
+  Lines kept;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept),
+               [](const std::string& line) {
+                 return line.find_first_of("#:") != std::string::npos;
+               });
+  return kept;
+}
+
+TEST(LineReaderTest, PassesOverNoLineWithAStopAndNoFailureOnRandomFiles) {
+  const std::string bytes = "ab#\r\r\r\n\n\n"s + '\0';
+  std::mt19937 random(19950307);
+  auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  int roundsPassingLines = 0;
+  for (int round = 0; round < 5000; ++round) {
+    std::string file;
+    for (std::size_t n = pick(80); n > 0; --n) {
+      file += pick(300) == 0 ? '\x1a' : bytes[pick(bytes.size())];
+      if (pick(1000) == 0) file += std::string(kMaxTextLength - pick(2), 'x');
+    }
+    const std::size_t buffer =
+        pick(4) == 0 ? LineReader::kDefaultBufferSize : 1 + pick(file.size() + 2);
+    const std::size_t chunk = 1 + pick(file.size() + 2);
+    const Reading reading = kBothReadings[pick(2)];
+    const Lines passing = linesRead(file, buffer, chunk, reading, true);
+    const Lines all = linesRead(file, buffer, chunk, reading, false);
+    ASSERT_TRUE(isPartOf(passing, all))
+        << "round " << round << ", buffer " << buffer << ", chunk " << chunk;
+    ASSERT_EQ(withStops(passing), withStops(all))
+        << "round " << round << ", buffer " << buffer << ", chunk " << chunk;
+    roundsPassingLines += passing.size() < all.size();
+  }
+  // The files let it pass over lines often enough to show it does so.
+  EXPECT_GT(roundsPassingLines, 1000);
 }
 
 }  // namespace

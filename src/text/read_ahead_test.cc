@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run/failure.h"
@@ -50,10 +52,10 @@ class CountingSource : public ByteSource {
   int failAt_;
 };
 
-// Each test runs with one thread that reads and marks, and with two.
+// Each test runs with one thread that reads and marks, and with several.
 class ReadAheadTest : public ::testing::TestWithParam<int> {};
 
-INSTANTIATE_TEST_SUITE_P(Threads, ReadAheadTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Threads, ReadAheadTest, ::testing::Values(1, 2, 4));
 
 TEST_P(ReadAheadTest, GivesTheSourceInItsOwnPiecesThenNothing) {
   StringSource source("abcdefghij", 4);
@@ -131,6 +133,22 @@ TEST_P(ReadAheadTest, CanBeStoppedBeforeItsBytesAreTaken) {
     // The buffers in flight ahead of those taken at most.
     EXPECT_LE(source.reads, taken + ReadAhead::kBuffersPerThread * GetParam());
   }
+}
+
+TEST_P(ReadAheadTest, HandsOutThePiecesInTheirOrderWhicheverThreadIsFirst) {
+  std::string bytes;
+  for (char c = 'a'; c <= 'z'; ++c) bytes += std::string(4, c);
+  StringSource source(bytes, 4);
+  // Marking some pieces takes longer, so that later ones are ready first.
+  const auto slowOnSome = [](std::string_view piece, const ByteMarks&,
+                             ReaderMarks& marks) {
+    std::this_thread::sleep_for(std::chrono::microseconds(piece[0] % 3 * 300));
+    marks.stops.clear(piece.size());
+  };
+  const auto readAhead = ReadAhead::start(source, 4, slowOnSome, GetParam());
+  std::string joined;
+  for (const std::string& piece : readAll(*readAhead, 4)) joined += piece;
+  EXPECT_EQ(joined, bytes);
 }
 
 }  // namespace

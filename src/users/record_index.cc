@@ -73,6 +73,9 @@ RecordIndex::RecordIndex(std::uint64_t records) {
   const std::size_t expected =
       static_cast<std::size_t>(std::min(records, kMostExpected));
   entries_.reserve(expected);
+  // Room for a full-width name and city of each record, so the texts are
+  // never copied as they grow; the pages never written cost nothing.
+  texts_.reserve(expected * 2 * kLongestName);
   makeRoom(expected);
 }
 

@@ -1,0 +1,91 @@
+#include "text/marked_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/memory_streams.h"
+#include "text/text.h"
+
+namespace vextrel {
+namespace {
+
+using namespace std::string_literals;
+
+// `bytes` read into a buffer of their size and marked without a marker.
+MarkedBuffer markedBufferOf(const std::string& bytes) {
+  testing::StringSource source(bytes);
+  MarkedBuffer buffer(std::max<std::size_t>(bytes.size(), 1));
+  readIntoBuffer(source, buffer);
+  markBuffer({}, buffer);
+  return buffer;
+}
+
+// The end of the plain bytes the slow way: the first zero byte, the first
+// CR right after an LF that does not follow a CR (or that starts the
+// bytes), and the start of the first run of kMaxTextLength bytes without a
+// CR, whichever comes first.
+std::size_t plainEndOf(const std::string& bytes) {
+  const std::size_t longRun = static_cast<std::size_t>(kMaxTextLength);
+  std::size_t end = std::min(bytes.find('\0'), bytes.size());
+  std::size_t runStart = 0;
+  for (std::size_t at = 0; at <= bytes.size(); ++at) {
+    if (at < bytes.size() && bytes[at] != '\r') continue;
+    if (at - runStart >= longRun) end = std::min(end, runStart);
+    if (at < bytes.size() && at >= 1 && bytes[at - 1] == '\n' &&
+        (at < 2 || bytes[at - 2] != '\r')) {
+      end = std::min(end, at);
+    }
+    runStart = at + 1;
+  }
+  return end;
+}
+
+TEST(MarkBuffer, EndsThePlainBytesAtWhatTheCrsAloneCannotTell) {
+  const std::string longRun(kMaxTextLength, 'x');
+  struct Case {
+    std::string bytes;
+    std::size_t plainEnd;
+  };
+  const std::vector<Case> cases = {
+      {"a\r\nb\r\n", 6},
+      {"ab\0c\r"s, 2},
+      {"a\n\rb", 2},
+      {"a\r\n\r\nb", 6},
+      {"\n\rb", 1},
+      {"ab\n\n\r", 4},
+      {longRun + "\r", 0},
+      {"a\r" + longRun.substr(1) + "\r", kMaxTextLength + 2},
+      {"a\r" + longRun, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(markedBufferOf(c.bytes).plainEnd, c.plainEnd)
+        << c.bytes.substr(0, 20);
+  }
+}
+
+TEST(MarkBuffer, FindsTheSameZeroAndPlainEndAsLookingAtEveryByte) {
+  std::mt19937 random(1995);
+  auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  const std::string alphabet = "ab\r\r\n\n";
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    for (std::size_t n = pick(300); n > 0; --n) {
+      const std::size_t kind = pick(400);
+      if (kind == 0) bytes += '\0';
+      if (kind == 1) bytes += std::string(kMaxTextLength - pick(3), 'x');
+      bytes += alphabet[pick(alphabet.size())];
+    }
+    const MarkedBuffer buffer = markedBufferOf(bytes);
+    ASSERT_EQ(buffer.firstZero, std::min(bytes.find('\0'), bytes.size()))
+        << "round " << round;
+    ASSERT_EQ(buffer.plainEnd, plainEndOf(bytes)) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace vextrel
