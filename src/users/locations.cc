@@ -45,12 +45,13 @@ std::string_view fieldOf(const char* record, std::size_t offset) {
                       : kFieldSize};
 }
 
-// Hands the bytes of records 1 to `lastRecord` to `visit(number, bytes)`,
-// many records per read. A record reaching past the end is padded with zero
-// bytes; the all-zero records beyond it have an empty name, which matches no
-// call, so none is visited.
+// Hands the bytes of records 1 to `lastRecord` to
+// `visit(firstNumber, bytes, count)`, many records per read. A record
+// reaching past the end is padded with zero bytes; the all-zero records
+// beyond it have an empty name, which matches no call, so none is visited.
 template <typename Visit>
-void forEachRecord(UserFile& file, std::uint64_t lastRecord, Visit visit) {
+void forEachRunOfRecords(UserFile& file, std::uint64_t lastRecord,
+                         Visit visit) {
   std::vector<char> buffer(kRecordsPerRead * kUserRecordSize);
   for (std::uint64_t first = 1; first <= lastRecord; first += kRecordsPerRead) {
     const std::uint64_t records =
@@ -60,9 +61,7 @@ void forEachRecord(UserFile& file, std::uint64_t lastRecord, Visit visit) {
         file.readAt((first - 1) * kUserRecordSize, buffer.data(), wanted);
     std::fill(buffer.begin() + got, buffer.begin() + wanted, 0);
     const std::size_t present = (got + kUserRecordSize - 1) / kUserRecordSize;
-    for (std::size_t i = 0; i < present; ++i) {
-      visit(first + i, buffer.data() + i * kUserRecordSize);
-    }
+    visit(first, buffer.data(), present);
     if (got < wanted) return;
   }
 }
@@ -72,14 +71,23 @@ char lowerLetter(char byte) {
   return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
 }
 
-// Takes record `number` into `index` unless its name is empty.
-void keepRecord(std::uint64_t number, const char* record, RecordIndex& index) {
-  const std::string_view name = fieldOf(record, kNameOffset);
-  if (name.empty()) return;
-  std::array<char, kFieldSize> lowered;
-  std::transform(name.begin(), name.end(), lowered.begin(), lowerLetter);
-  index.add(number, std::string_view(lowered.data(), name.size()),
-            fieldOf(record, kCityOffset));
+// Takes the `count` records from `bytes`, numbered from `first`, into
+// `index`, all but those with an empty name.
+void keepRecords(std::uint64_t first, const char* bytes, std::size_t count,
+                 RecordIndex& index) {
+  std::vector<std::array<char, kFieldSize>> lowered(count);
+  std::vector<RecordIndex::Record> records;
+  records.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const char* record = bytes + i * kUserRecordSize;
+    const std::string_view name = fieldOf(record, kNameOffset);
+    if (name.empty()) continue;
+    std::transform(name.begin(), name.end(), lowered[i].begin(), lowerLetter);
+    records.push_back({first + i,
+                       std::string_view(lowered[i].data(), name.size()),
+                       fieldOf(record, kCityOffset)});
+  }
+  index.addAll(records);
 }
 
 // Sets the city of `call` from the records in `index`.
@@ -100,10 +108,11 @@ void fillLocations(std::string_view userFileDir, float userRecordCount,
   const std::uint64_t lastRecord = lastRecordToRead(userRecordCount);
   const bool anyCall = table.callCount() > 0;
   RecordIndex index(anyCall ? lastRecord : 0);
-  forEachRecord(file, lastRecord,
-                [&](std::uint64_t number, const char* record) {
-                  if (anyCall) keepRecord(number, record, index);
-                });
+  forEachRunOfRecords(
+      file, lastRecord,
+      [&](std::uint64_t first, const char* records, std::size_t count) {
+        if (anyCall) keepRecords(first, records, count, index);
+      });
   // Without a record read no call gets a city, not even the override caller.
   if (lastRecord == 0) return;
   for (std::size_t slot = 1; slot <= table.callCount(); ++slot) {

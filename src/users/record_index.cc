@@ -1,6 +1,7 @@
 #include "users/record_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
 namespace vextrel {
@@ -81,7 +82,25 @@ RecordIndex::RecordIndex(std::uint64_t records) {
 
 void RecordIndex::add(std::uint64_t number, std::string_view lowerName,
                       std::string_view city) {
-  const std::uint64_t hash = hashOf(lowerName);
+  const Record record{number, lowerName, city};
+  addHashed(hashOf(lowerName), record);
+}
+
+void RecordIndex::addAll(std::span<const Record> records) {
+  std::vector<std::uint64_t> hashes(records.size());
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    hashes[i] = hashOf(records[i].lowerName);
+    __builtin_prefetch(&slots_[mixed(hashes[i]) & mask]);
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    addHashed(hashes[i], records[i]);
+  }
+}
+
+void RecordIndex::addHashed(std::uint64_t hash, const Record& record) {
+  const std::string_view lowerName = record.lowerName;
+  nameLengths_ |= std::uint32_t{1} << lowerName.size();
   std::size_t index = indexOf(hash, lowerName);
   if (index == kNone) {
     // A slot holds 32 bits of an entry's index.
@@ -93,18 +112,23 @@ void RecordIndex::add(std::uint64_t number, std::string_view lowerName,
     place(index);
   }
   Entry& entry = entries_[index];
-  entry.number = number;
+  entry.number = record.number;
   entry.at = texts_.size();
-  entry.cityLength = static_cast<std::uint8_t>(city.size());
-  texts_.append(lowerName).append(city);
+  entry.cityLength = static_cast<std::uint8_t>(record.city.size());
+  texts_.append(lowerName).append(record.city);
 }
 
 std::optional<std::string_view> RecordIndex::cityFor(
     std::string_view lowerName) const {
+  if (nameLengths_ == 0) return std::nullopt;
+  const std::size_t longest =
+      static_cast<std::size_t>(std::bit_width(nameLengths_)) - 1;
   const Entry* latest = nullptr;
   forEachPartOf(
-      lowerName, kLongestName, [&](std::uint64_t hash, std::string_view part) {
-        if (!mayHoldName(hash)) return;
+      lowerName, longest, [&](std::uint64_t hash, std::string_view part) {
+        if ((nameLengths_ >> part.size() & 1) == 0 || !mayHoldName(hash)) {
+          return;
+        }
         const std::size_t index = indexOf(hash, part);
         if (index != kNone &&
             (latest == nullptr || entries_[index].number > latest->number)) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,17 @@ class RecordIndex {
   void add(std::uint64_t number, std::string_view lowerName,
            std::string_view city);
 
+  // A record as add() takes it.
+  struct Record {
+    std::uint64_t number;
+    std::string_view lowerName;
+    std::string_view city;
+  };
+
+  // add() for each of `records` in order: the slots they need are asked
+  // for from memory ahead, all at once.
+  void addAll(std::span<const Record> records);
+
   // The city of the record with the highest number whose name stands in
   // `lowerName`, if any record's name does.
   std::optional<std::string_view> cityFor(std::string_view lowerName) const;
@@ -42,6 +54,9 @@ class RecordIndex {
     std::uint8_t nameLength;
     std::uint8_t cityLength;
   };
+
+  // add() for a name whose hash is `hash`.
+  void addHashed(std::uint64_t hash, const Record& record);
 
   // The entry of `name`, whose hash is `hash`, or kNone.
   std::size_t indexOf(std::uint64_t hash, std::string_view name) const;
@@ -66,6 +81,10 @@ class RecordIndex {
   // Two bits per name hash: a filter that turns most texts of a call's
   // name away before the slots are searched.
   std::vector<std::uint64_t> nameBits_;
+  // A bit for each length of the names taken in: texts of a call's name of
+  // other lengths are not looked up.
+  std::uint32_t nameLengths_ = 0;
+  static_assert(kLongestName < 32, "a name length is a bit of nameLengths_");
   std::string texts_;
 };
 
