@@ -57,8 +57,8 @@ std::string logonDateOf(std::string_view line) {
   constexpr std::size_t kDateLength = 8;
   const std::size_t keyword = line.find(kLogon);
   if (keyword == std::string_view::npos) return "none";
-  return std::string(line.substr(std::min(line.size(), keyword + kMonthOffset),
-                                 kDateLength));
+  return std::string(
+      line.substr(std::min(line.size(), keyword + kMonthOffset), kDateLength));
 }
 
 // The lines of the model up to the one `reader` read, those between being
@@ -86,7 +86,8 @@ void checkPassing(LineReader& reader, LineModel& model) {
       require(!model.endOfFile(), "each line read is a line of the file");
       const ModelLine expected = model.readLine();
       if (expected.text.size() >= static_cast<std::size_t>(kMaxTextLength)) {
-        require(failure == msg::kIllegalFunctionCall, "an over-long line fails");
+        require(failure == msg::kIllegalFunctionCall,
+                "an over-long line fails");
         return;
       }
       if (failure.empty() && expected.text == line) break;

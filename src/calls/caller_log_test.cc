@@ -528,8 +528,8 @@ TEST(ScanCallerLines, PassingOverTheLinesBeforeTodaysFirstCallChangesNothing) {
     const std::string log = logOfManyDays(random);
     const std::string expected = plainScanOutcome(log);
     roundsWithCalls += expected.find("\n[") != std::string::npos;
-    for (const std::size_t buffer :
-         {std::size_t{333}, std::size_t{4096}, LineReader::kDefaultBufferSize}) {
+    for (const std::size_t buffer : {std::size_t{333}, std::size_t{4096},
+                                     LineReader::kDefaultBufferSize}) {
       ASSERT_EQ(scanOutcome(log, buffer, log.size()), expected)
           << "round " << round << ", buffer " << buffer;
     }
@@ -538,10 +538,10 @@ TEST(ScanCallerLines, PassingOverTheLinesBeforeTodaysFirstCallChangesNothing) {
 }
 
 TEST(ScanCallerLines, ALineTooLongBeforeTodaysFirstCallStillEndsTheRun) {
-  const std::string log =
-      logOf({logon("Owl", "03-06-95", "09:00"), "Downloaded file: A",
-             std::string(kMaxTextLength, 'x'), logon("Owl", "03-06-95", "09:30"),
-             logon("Moth", "03-07-95", "10:00")});
+  const std::string log = logOf(
+      {logon("Owl", "03-06-95", "09:00"), "Downloaded file: A",
+       std::string(kMaxTextLength, 'x'), logon("Owl", "03-06-95", "09:30"),
+       logon("Moth", "03-07-95", "10:00")});
   for (const std::size_t buffer :
        {std::size_t{333}, std::size_t{4096}, std::size_t{40000},
         LineReader::kDefaultBufferSize}) {

@@ -182,7 +182,8 @@ std::uint64_t markLogonWord(const char* bytes) {
     const ByteBlock marked =
         equalBytes(loadBlock(at), blockOf(kLogonKeyword[0])) &
         equalBytes(loadBlock(at + 1), blockOf(kLogonKeyword[1])) &
-        equalBytes(loadBlock(at + kLast - 1), blockOf(kLogonKeyword[kLast - 1])) &
+        equalBytes(loadBlock(at + kLast - 1),
+                   blockOf(kLogonKeyword[kLast - 1])) &
         equalBytes(loadBlock(at + kLast), blockOf(kLogonKeyword[kLast]));
     bits |= std::uint64_t{bitsOf(marked)} << i;
   }

@@ -72,9 +72,9 @@ TEST(ClassifyLogLine, AgreesWithClassifyLineOnRandomLogs) {
       "Entered message", "NEW USER added", "Loss of carrier detected",
       "Incorrect password attempt", "logged on at 03-07-95 10:00",
       "logged on at 03-07-95", "logged on at 03-06-95", "logged o", "Lo",
-      "lo", "Do", "Up", "En",
-      "NE", "In", "L", "l", "x", " ", "*", std::string(40, '*'), "\r\n", "\r",
-      "\n", "\0"s, "ogged on", "oaded file:"};
+      "lo", "Do", "Up", "En", "NE", "In", "L", "l", "x", " ", "*",
+      std::string(40, '*'), "\r\n", "\r", "\n", "\0"s, "ogged on",
+      "oaded file:"};
   std::mt19937 random(20240611);
   std::uniform_int_distribution<std::size_t> pieceOf(0, pieces.size() - 1);
   std::uniform_int_distribution<std::size_t> bufferOf(1, 300);

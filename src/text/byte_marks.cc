@@ -21,9 +21,7 @@ void ByteMarks::markByte(std::string_view bytes, char byte) {
       });
 }
 
-void ByteMarks::clear(std::size_t size) {
-  words_.assign(size / 64 + 2, 0);
-}
+void ByteMarks::clear(std::size_t size) { words_.assign(size / 64 + 2, 0); }
 
 std::size_t ByteMarks::last(std::size_t from, std::size_t limit) const {
   if (from >= limit) return limit;

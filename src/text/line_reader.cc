@@ -36,9 +36,8 @@ LineReader::LineReader(ByteSource& source, std::size_t bufferSize,
   if (reading == Reading::kAhead) {
     const int threads = ReadAhead::threadsForHost();
     if (threads > 0) {
-      readAhead_ =
-          ReadAhead::start(source_, buffer_.bytes.size(), markers_.stops,
-                           threads);
+      readAhead_ = ReadAhead::start(source_, buffer_.bytes.size(),
+                                    markers_.stops, threads);
     }
   }
 }
@@ -72,7 +71,8 @@ bool LineReader::fill() {
 
 void LineReader::markPlaces() {
   placesMarked_ = true;
-  if (markers_.places) markers_.places(buffer_.read(), buffer_.lineEnds, buffer_.marks);
+  if (markers_.places)
+    markers_.places(buffer_.read(), buffer_.lineEnds, buffer_.marks);
 }
 
 void LineReader::findNextZero() {

@@ -44,8 +44,7 @@ class LineReader {
   // `markers`.
   explicit LineReader(ByteSource& source,
                       std::size_t bufferSize = kDefaultBufferSize,
-                      Reading reading = Reading::kInLine,
-                      Markers markers = {});
+                      Reading reading = Reading::kInLine, Markers markers = {});
 
   // True when no byte is left before the end of the file or a Ctrl-Z.
   bool endOfFile() { return position_ == limit_ && !fill(); }

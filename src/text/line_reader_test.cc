@@ -248,16 +248,18 @@ TEST(LineReaderTest, PassesOverTheLinesBeforeAStopWhereTheMarksTellThemApart) {
       {"TwoStopsInALine", "a\r\n#b#\r\nc", {"#b#", "c"}},
       {"EmptyLines", "\r\n\r\n\r\n#\r\n", {"#"}},
       {"NotPastAZeroByte", "a\r\nb\0\r\nc\r\n#d"s, {"b", "c", "#d"}},
-      {"NotPastACrThatMayBeData", "a\r\nb\n\rc\r\nd\r\n#e",
+      {"NotPastACrThatMayBeData",
+       "a\r\nb\n\rc\r\nd\r\n#e",
        {"b\n\rc", "d", "#e"}},
       {"PastCrLfCr", "a\r\n\rb\r\n#c", {"#c"}},
-      {"NotPastALineTooLong", "a\r\n" + tooLong + "\r\n#b",
+      {"NotPastALineTooLong",
+       "a\r\n" + tooLong + "\r\n#b",
        {" failure: "s + std::string(msg::kIllegalFunctionCall)}},
       {"NotPastCtrlZ", "a\r\nb\x1a#c\r\n", {"b"}},
   };
   for (const LinesCase& c : cases) {
-    EXPECT_EQ(linesRead(c.bytes, LineReader::kDefaultBufferSize,
-                        c.bytes.size(), Reading::kInLine, true),
+    EXPECT_EQ(linesRead(c.bytes, LineReader::kDefaultBufferSize, c.bytes.size(),
+                        Reading::kInLine, true),
               c.expected)
         << c.name;
   }
@@ -296,8 +298,8 @@ TEST(LineReaderTest, PassesOverNoLineWithAStopAndNoFailureOnRandomFiles) {
       file += pick(300) == 0 ? '\x1a' : bytes[pick(bytes.size())];
       if (pick(1000) == 0) file += std::string(kMaxTextLength - pick(2), 'x');
     }
-    const std::size_t buffer =
-        pick(4) == 0 ? LineReader::kDefaultBufferSize : 1 + pick(file.size() + 2);
+    const std::size_t buffer = pick(4) == 0 ? LineReader::kDefaultBufferSize
+                                            : 1 + pick(file.size() + 2);
     const std::size_t chunk = 1 + pick(file.size() + 2);
     const Reading reading = kBothReadings[pick(2)];
     const Lines passing = linesRead(file, buffer, chunk, reading, true);

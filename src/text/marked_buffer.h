@@ -44,13 +44,13 @@ struct MarkedBuffer {
   bool endMark = false;
   // The first zero byte, or `size`.
   std::size_t firstZero = 0;
-  ByteMarks lineEnds;   // the CRs
+  ByteMarks lineEnds;  // the CRs
   // The bytes before it hold no zero byte, no CR that may be data (one
   // right after an LF that no CR LF holds), and no run without a CR long
   // enough for a line too long to read: every CR there ends a line, and
   // every line there is one readLine reads as it stands.
   std::size_t plainEnd = 0;
-  ReaderMarks marks;    // those of the reader's markers
+  ReaderMarks marks;  // those of the reader's markers
 };
 
 // Fills `buffer` with the next bytes of `source`, none at the end.

@@ -74,8 +74,7 @@ bool ReadAhead::readNext(Piece& piece) {
   } catch (...) {
     piece.failure = std::current_exception();
   }
-  piece.last =
-      piece.failure || piece.buffer.size == 0 || piece.buffer.endMark;
+  piece.last = piece.failure || piece.buffer.size == 0 || piece.buffer.endMark;
   sourceEnded_ = piece.last;
   return true;
 }
