@@ -1,6 +1,7 @@
-// The table of today's calls. Slot 0 collects the activity that stands before
-// today's first logon and is never listed or totalled; today's calls are in
-// slots 1 to callCount(), in log order. The table has room for `capacity`
+// The table of today's calls. Slot 0 collects the activity read before
+// today's first logon and is never listed or totalled, so a scan may pass
+// over such lines; today's calls are in slots 1 to callCount(), in log
+// order. The table has room for `capacity`
 // calls and grows when a busier day brings more, so no call is dropped.
 #ifndef VEXTREL_CALLS_CALL_TABLE_H_
 #define VEXTREL_CALLS_CALL_TABLE_H_

@@ -16,7 +16,7 @@
 
 namespace vextrel {
 
-// Today's date as "MM-DD-YYYY", asked for at each logon line.
+// Today's date as "MM-DD-YYYY", asked for at each logon line that is read.
 using TodaySource = std::function<Text()>;
 
 // Hours x 60 + minutes of a time text "HH:MM"; the middle is not examined.
@@ -32,7 +32,10 @@ struct LogReading {
   LineReader::Reading reading = LineReader::Reading::kAhead;
 };
 
-// Scans every line of `log` with `today` as the date of today.
+// Scans the lines of `log` with `today` as the date of today. Before
+// today's first call it passes over the lines that could change nothing
+// shown: those that are not logon lines, and logon lines of the date of
+// the logon line before them.
 void scanCallerLines(ByteSource& log, const TodaySource& today,
                      CallTable& table, LogDate& logDate,
                      const LogReading& reading = {});
