@@ -93,30 +93,24 @@ TEST(ByteMarks, NextLastAndWindowAgreeWithLookingAtEveryByte) {
   }
 }
 
-TEST(ByteMarks, NextFindsAMarkFarAwayAndStopsAtTheLimit) {
+TEST(ByteMarks, NextAndLastFindMarksFarAwayAndStopAtTheLimit) {
   std::string bytes(1000, 'x');
-  bytes[700] = '\r';
+  for (const std::size_t at : {5, 64, 700}) bytes[at] = '\r';
   ByteMarks marks;
   marks.markByte(bytes, '\r');
-  EXPECT_EQ(marks.next(0, 1000), 700u);
-  EXPECT_EQ(marks.next(0, 700), 700u);
-  EXPECT_EQ(marks.next(0, 650), 650u);
-  EXPECT_EQ(marks.next(701, 1000), 1000u);
-  EXPECT_EQ(marks.next(1000, 1000), 1000u);
-  EXPECT_EQ(marks.next(800, 500), 500u);
-}
-
-TEST(ByteMarks, LastFindsAMarkFarBackAndClearForgetsAll) {
-  std::string bytes(1000, 'x');
-  bytes[5] = '\r';
-  bytes[64] = '\r';
-  ByteMarks marks;
-  marks.markByte(bytes, '\r');
-  EXPECT_EQ(marks.last(0, 1000), 64u);
-  EXPECT_EQ(marks.last(0, 64), 5u);
-  EXPECT_EQ(marks.last(6, 64), 64u);
-  EXPECT_EQ(marks.last(65, 1000), 1000u);
-  EXPECT_EQ(marks.last(5, 5), 5u);
+  struct Case {
+    std::size_t from, limit, next, last;
+  };
+  const std::vector<Case> cases = {
+      {0, 1000, 5, 700},   {6, 1000, 64, 700},  {65, 700, 700, 700},
+      {65, 650, 650, 650}, {701, 1000, 1000, 1000}, {0, 64, 5, 5},
+      {6, 64, 64, 64},     {5, 5, 5, 5},         {1000, 1000, 1000, 1000},
+      {800, 500, 500, 500},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(marks.next(c.from, c.limit), c.next) << c.from << "-" << c.limit;
+    EXPECT_EQ(marks.last(c.from, c.limit), c.last) << c.from << "-" << c.limit;
+  }
   marks.clear(bytes.size());
   EXPECT_EQ(marks.next(0, 1000), 1000u);
   EXPECT_EQ(marks.last(0, 1000), 1000u);
