@@ -228,15 +228,16 @@ void markLogonStops(std::string_view bytes, const ByteMarks& lineEnds,
   bool leftOut = false;
   marks.stops.keepOnly([&](std::size_t place) {
     if (!holdsLogon(bytes, place)) return false;
-    const std::size_t lineEnd = lineEnds.last(0, place);
-    const bool afterLineEnd = lineEnd != place;
-    const bool sameLine =
-        previous != kNoPlace && (!afterLineEnd || previous > lineEnd);
+    // A CR since the keyword before, or before the first one: looking back
+    // no further keeps the pass linear.
+    const std::size_t since = previous == kNoPlace ? 0 : previous;
+    const bool lineEndBefore = lineEnds.next(since, place) < place;
+    const bool sameLine = previous != kNoPlace && !lineEndBefore;
     previous = place;
     // The other logon keywords of a line go as its first one goes.
     if (sameLine) return !leftOut;
     leftOut = false;
-    if (!afterLineEnd) {
+    if (!lineEndBefore) {
       head = kNoPlace;
       return true;
     }
