@@ -18,11 +18,8 @@ namespace {
 // Every rule and blank line is this wide, and the title is centred on it.
 constexpr long kLineWidth = 78;
 
-// Names and cities are cut to this many characters, and their columns are
-// one blank wider.
-constexpr std::size_t kNameLength = 20;
-constexpr std::string_view kColumnBlanks = "                     ";
-static_assert(kColumnBlanks.size() == kNameLength + 1);
+// Names and cities are cut to this many characters.
+constexpr long kNameLength = 20;
 
 // Code page 437 box-drawing characters.
 constexpr std::string_view kHorizontalLine = "\xC4";
@@ -60,7 +57,7 @@ void writeRightAligned(LineWriter& out, float value, long width) {
 void writeNameColumn(LineWriter& out, std::string_view text) {
   const std::string_view cut = text.substr(0, kNameLength);
   out.writeText(cut);
-  out.writeText(kColumnBlanks.substr(cut.size()));
+  out.writeText(fillingBlanks(kNameLength + 1, cut));
 }
 
 bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
