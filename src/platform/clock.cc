@@ -4,6 +4,8 @@
 
 namespace vextrel {
 
+void loadTimeZone() { tzset(); }
+
 CalendarDate today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

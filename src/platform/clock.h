@@ -11,7 +11,12 @@ struct CalendarDate {
   int day = 0;
 };
 
-// Today's date by the system clock.
+// Reads the host's local time zone (TZ, else /etc/localtime) now, while the
+// run holds no file open: the C library reads it once, on first use, and
+// takes UTC silently when no file handle is free at that moment.
+void loadTimeZone();
+
+// Today's date by the system clock, in the time zone loadTimeZone() read.
 CalendarDate today();
 
 }  // namespace vextrel

@@ -10,6 +10,7 @@
 #include "calls/call_table.h"
 #include "calls/caller_log.h"
 #include "calls/log_date.h"
+#include "platform/clock.h"
 #include "run/banner.h"
 #include "run/failure.h"
 #include "run/failure_messages.h"
@@ -40,6 +41,7 @@ void runSequence(Console& console, std::string_view boardName) {
 int runProgram(std::string_view boardName) {
   // A console that went away must show up as failed writes, not end the run.
   std::signal(SIGPIPE, SIG_IGN);
+  loadTimeZone();
   Console console;
   try {
     runSequence(console, boardName);
