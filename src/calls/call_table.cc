@@ -1,5 +1,7 @@
 #include "calls/call_table.h"
 
+#include <functional>
+
 #include "run/failure.h"
 #include "run/failure_messages.h"
 #include "text/rounding.h"
@@ -13,10 +15,10 @@ namespace {
 // and a city of at most 31 bytes.
 constexpr std::size_t kRoomForLaterTexts = 5 + 1 + 1 + 31;
 
-// The bytes a new call keeps: its name twice (in the record and as the key
-// of its count), its logon time and room for the texts it gets later.
+// The bytes a new call keeps: its name, its logon time and room for the
+// texts it gets later.
 std::size_t keptBytesOfCall(std::string_view name, std::string_view logonTime) {
-  return 2 * name.size() + logonTime.size() + kRoomForLaterTexts;
+  return name.size() + logonTime.size() + kRoomForLaterTexts;
 }
 
 }  // namespace
@@ -39,9 +41,24 @@ CallRecord& CallTable::appendCall(std::string_view name,
   call.newUserFlag = " ";
   call.dropFlag = " ";
   call.name = name;
-  call.callsToday = ++callsByName_[call.name];
+  const std::size_t hash = std::hash<std::string_view>{}(name);
+  if (NameCount* count = countOf(name, hash)) {
+    call.callsToday = ++count->calls;
+  } else {
+    countsByNameHash_.emplace(hash, NameCount{callCount(), 1});
+    call.callsToday = 1;
+  }
   call.logonTime = logonTime;
   return call;
+}
+
+CallTable::NameCount* CallTable::countOf(std::string_view name,
+                                         std::size_t hash) {
+  auto [first, last] = countsByNameHash_.equal_range(hash);
+  for (; first != last; ++first) {
+    if (slots_[first->second.slot].name == name) return &first->second;
+  }
+  return nullptr;
 }
 
 void zeroSkippedMinutes(CallTable& table) {

@@ -7,7 +7,6 @@
 #define VEXTREL_CALLS_CALL_TABLE_H_
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -45,9 +44,19 @@ class CallTable {
   const CallRecord& slot(std::size_t slot) const { return slots_[slot]; }
 
  private:
+  // How many of today's calls so far bear the name of call `slot`, the
+  // first of them: the count refers to that call's name, keeping no copy.
+  struct NameCount {
+    std::size_t slot = 0;
+    float calls = 0;
+  };
+
+  // The count of `name` among the counts of its hash, or null.
+  NameCount* countOf(std::string_view name, std::size_t hash);
+
   int capacity_ = 0;
   std::vector<CallRecord> slots_;
-  std::unordered_map<std::string, float> callsByName_;
+  std::unordered_multimap<std::size_t, NameCount> countsByNameHash_;
   std::size_t textBytes_ = 0;
 };
 

@@ -114,16 +114,22 @@ TEST(CallTable, GrowsPastItsCapacityKeepingEveryCall) {
   EXPECT_EQ(&table.currentCall(), &table.slot(1000));
 }
 
-TEST(CallTable, EndsWithOutOfStringSpaceWhenItsTextsFillTheStorage) {
+// Each call keeps its name once and 43 bytes for its times, marks and
+// location: 2,094 calls of distinct 32,000-byte names leave 10,822 bytes of
+// the 64 MiB, and one more is past it.
+TEST(CallTable, EndsWithOutOfStringSpaceJustPastTheStorage) {
   CallTable table(0);
-  const std::string longName(32000, 'x');
-  const std::string message = failureOf([&] {
-    for (std::size_t kept = 0; kept <= kTextStorageBytes;
-         kept += longName.size()) {
-      table.appendCall(longName, "12:00");
-    }
-  });
-  EXPECT_EQ(message, msg::kOutOfStringSpace);
+  const auto nameOfCall = [](int call) {
+    std::string name = std::to_string(call) + " ";
+    name.resize(32000, 'x');
+    return name;
+  };
+  for (int call = 1; call <= 2094; ++call) {
+    table.appendCall(nameOfCall(call), "12:00");
+  }
+  EXPECT_EQ(table.callCount(), 2094u);
+  EXPECT_EQ(failureOf([&] { table.appendCall(nameOfCall(2095), "12:00"); }),
+            msg::kOutOfStringSpace);
 }
 
 TEST(ZeroSkippedMinutes, ClearsOnlySkippedCallsAndLeavesSlotZero) {
