@@ -19,6 +19,16 @@
 #include "support/board_files.h"
 #include "support/temp_dir.h"
 
+// The sanitizers' runtime needs descriptors of its own for some of its checks
+// (a pipe to test memory) and reports false faults when none is free.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXTREL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXTREL_SANITIZED 1
+#endif
+#endif
+
 namespace vextrel::testing {
 namespace {
 
@@ -94,6 +104,10 @@ DirectoryContents zoneBoard(const std::string& yesterday,
 }
 
 TEST(DescriptorLimitTest, EveryLimitGivesTheZonesTodayOrItsReport) {
+#ifdef VEXTREL_SANITIZED
+  GTEST_SKIP() << "the sanitizers' runtime needs free descriptors of its own "
+               << "and reports false faults under a tight limit";
+#endif
   if (!std::filesystem::exists("/usr/share/zoneinfo/" + std::string(kZone))) {
     GTEST_SKIP() << "the host has no time zone " << kZone;
   }
