@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__ARM_NEON)
+#include <arm_neon.h>
+#endif
+
 namespace vextrel {
 
 // The bytes of a block; a comparison gives 0xFF where it holds, else 0.
@@ -37,6 +41,14 @@ inline std::uint32_t bitsOf(ByteBlock flags) {
   typedef char Chars __attribute__((vector_size(16)));
   return static_cast<std::uint32_t>(
       __builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(flags)));
+#elif defined(__ARM_NEON) && defined(__aarch64__)
+  // NEON has no movemask: each byte keeps the one bit of its place in its
+  // half, and the sum across each half gathers them into a byte.
+  const uint8x16_t places = {1, 2, 4, 8, 16, 32, 64, 128,
+                             1, 2, 4, 8, 16, 32, 64, 128};
+  const uint8x16_t bits = vandq_u8(flags, places);
+  return std::uint32_t{vaddv_u8(vget_low_u8(bits))} |
+         std::uint32_t{vaddv_u8(vget_high_u8(bits))} << 8;
 #else
   std::uint32_t bits = 0;
   for (std::size_t i = 0; i < kByteBlockSize; ++i) {
