@@ -8,6 +8,7 @@
 #include "reliability/board.h"
 #include "reliability/figures.h"
 #include "reliability/process.h"
+#include "support/program.h"
 #include "support/temp_dir.h"
 
 namespace vextrel::testing {
@@ -38,7 +39,7 @@ DirectoryContents boardFor(const Round& round) {
 DirectoryContents aloneOn(const DirectoryContents& board) {
   TempDir dir;
   writeDirectory(dir.path(), board);
-  EXPECT_EQ(waitForProcess(startProcess({VEXTREL_BINARY}, dir.path()))
+  EXPECT_EQ(waitForProcess(startProcess(programCommand(VEXTREL_BINARY), dir.path()))
                 .exitStatus,
             0);
   return readDirectory(dir.path());
@@ -63,7 +64,7 @@ TEST(ConcurrencyTest, RunsStartedTogetherEachLeaveOneWholeBulletin) {
     {
       StartGate gate;
       for (int node = 0; node < kNodes; ++node) {
-        nodes.push_back(startProcess({VEXTREL_BINARY}, dir.path(), "", &gate));
+        nodes.push_back(startProcess(programCommand(VEXTREL_BINARY), dir.path(), "", &gate));
       }
       gate.open();
     }

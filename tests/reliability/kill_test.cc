@@ -12,6 +12,7 @@
 #include "reliability/board.h"
 #include "reliability/figures.h"
 #include "reliability/process.h"
+#include "support/program.h"
 #include "support/temp_dir.h"
 
 namespace vextrel::testing {
@@ -27,7 +28,7 @@ constexpr unsigned kSeed = 19951015;
 
 Clock::duration timedRun(const std::string& directory) {
   const Clock::time_point start = Clock::now();
-  const ProcessEnd end = waitForProcess(startProcess({VEXTREL_BINARY}, directory));
+  const ProcessEnd end = waitForProcess(startProcess(programCommand(VEXTREL_BINARY), directory));
   EXPECT_EQ(end.exitStatus, 0);
   return Clock::now() - start;
 }
@@ -60,7 +61,7 @@ TEST(KillTest, EachBulletinIsTheOldOrTheNewOneAfterSigkill) {
   for (int kill = 0; kill < kKills; ++kill) {
     writeDirectory(dir.path(), board);
     const Clock::duration delay(moment(engine));
-    const pid_t pid = startProcess({VEXTREL_BINARY}, dir.path());
+    const pid_t pid = startProcess(programCommand(VEXTREL_BINARY), dir.path());
     std::this_thread::sleep_for(delay);
     ::kill(pid, SIGKILL);
     killed += waitForProcess(pid).signal == SIGKILL;

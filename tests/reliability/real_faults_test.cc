@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "reliability/board.h"
 #include "reliability/process.h"
 #include "run/failure_messages.h"
 #include "support/board_files.h"
+#include "support/program.h"
 #include "support/temp_dir.h"
 
 namespace vextrel::testing {
@@ -71,7 +73,7 @@ Finished runCommand(const std::vector<std::string>& command,
 }
 
 Finished runAsThisUser(const LaidOutBoard& board) {
-  return runCommand({VEXTREL_BINARY}, board.path());
+  return runCommand(programCommand(VEXTREL_BINARY), board.path());
 }
 
 // The new bulletins of `calls` calls, from a run with nothing in the way.
@@ -280,10 +282,13 @@ Finished runAs(const LaidOutBoard& board, uid_t uid) {
   chmod(programDir.path().c_str(), 0755);
   const std::string program = programDir.file("vextrel");
   std::filesystem::copy_file(VEXTREL_BINARY, program);
-  return runCommand({kSetpriv, "--reuid=" + std::to_string(uid),
-                     "--regid=" + std::to_string(kNobodysGroup),
-                     "--clear-groups", program},
-                    board.path());
+  std::vector<std::string> command = {
+      kSetpriv, "--reuid=" + std::to_string(uid),
+      "--regid=" + std::to_string(kNobodysGroup), "--clear-groups"};
+  for (const std::string& word : programCommand(program)) {
+    command.push_back(word);
+  }
+  return runCommand(command, board.path());
 }
 
 struct UnprivilegedCase {

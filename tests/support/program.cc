@@ -11,14 +11,22 @@ namespace vextrel::testing {
 
 namespace {
 
+#ifndef VEXTREL_PROGRAM_EMULATOR
+#define VEXTREL_PROGRAM_EMULATOR ""
+#endif
+
+// The words of `text`, split at blanks.
+std::vector<std::string> wordsOf(const char* text) {
+  std::vector<std::string> words;
+  std::istringstream stream(text ? text : "");
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
 // The words of VEXTREL_TEST_WRAPPER, a tool such as valgrind that the
 // program is run under; none when it is unset.
 std::vector<std::string> wrapperWords() {
-  std::vector<std::string> words;
-  const char* wrapper = std::getenv("VEXTREL_TEST_WRAPPER");
-  std::istringstream stream(wrapper ? wrapper : "");
-  for (std::string word; stream >> word;) words.push_back(word);
-  return words;
+  return wordsOf(std::getenv("VEXTREL_TEST_WRAPPER"));
 }
 
 // The command line: the program itself, behind the wrapper and faketime.
@@ -29,7 +37,8 @@ std::vector<std::string> commandLine(const ProgramRun& run) {
   }
   const std::vector<std::string> wrapper = wrapperWords();
   command.insert(command.end(), wrapper.begin(), wrapper.end());
-  command.push_back(run.binary);
+  const std::vector<std::string> program = programCommand(run.binary);
+  command.insert(command.end(), program.begin(), program.end());
   return command;
 }
 
@@ -71,6 +80,12 @@ ProgramResult runProgram(const ProgramRun& run) {
   waitpid(child, &status, 0);
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   return result;
+}
+
+std::vector<std::string> programCommand(const std::string& binary) {
+  std::vector<std::string> command = wordsOf(VEXTREL_PROGRAM_EMULATOR);
+  command.push_back(binary);
+  return command;
 }
 
 bool haveFaketime() {

@@ -25,6 +25,11 @@ struct ProgramResult {
 // Runs the program with standard input from /dev/null and its output captured.
 ProgramResult runProgram(const ProgramRun& run);
 
+// The words that start the built program `binary` on this host: the binary
+// itself, behind the emulator of a cross build, which the host cannot start
+// a target's program without.
+std::vector<std::string> programCommand(const std::string& binary);
+
 // True when faketime is installed, so that tests can pick today's date.
 bool haveFaketime();
 
