@@ -23,11 +23,19 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vextrel maintainers <maintainers@vextrel.ex
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
+# A cross build's package is for the target's architecture, which its
+# toolchain names; left unset, CPack takes the host's.
+if(CMAKE_CROSSCOMPILING AND VEXTREL_DEBIAN_ARCHITECTURE)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VEXTREL_DEBIAN_ARCHITECTURE})
+endif()
+
 # dpkg-shlibdeps (from dpkg-dev) and file work out the library versions the
-# program needs; without them the package names the libraries it links.
+# program needs; without them, and for a cross build, whose target libraries
+# no installed package of the target holds, the package names the libraries
+# it links.
 find_program(VEXTREL_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(VEXTREL_FILE_PROGRAM file)
-if(VEXTREL_DPKG_SHLIBDEPS AND VEXTREL_FILE_PROGRAM)
+if(VEXTREL_DPKG_SHLIBDEPS AND VEXTREL_FILE_PROGRAM AND NOT CMAKE_CROSSCOMPILING)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
@@ -52,10 +60,16 @@ if(VEXTREL_BUILD_TESTS)
   # packed program runs.
   add_test(NAME deb
            COMMAND ${install_tests}/deb_test.sh ${CMAKE_CPACK_COMMAND}
-                   ${PROJECT_BINARY_DIR})
+                   ${PROJECT_BINARY_DIR} ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
 
   # Both exit 77 when the tools they need are not installed.
   set_tests_properties("manual page lint" deb PROPERTIES SKIP_RETURN_CODE 77)
   # Both write the install manifest of the build tree.
   set_tests_properties(install deb PROPERTIES RESOURCE_LOCK install_manifest)
+  # Both run the program they unpacked, a cross build's through its emulator.
+  if(VEXTREL_PROGRAM_EMULATOR)
+    list(JOIN VEXTREL_PROGRAM_EMULATOR " " program_emulator)
+    set_tests_properties(install deb PROPERTIES
+        ENVIRONMENT "VEXTREL_PROGRAM_EMULATOR=${program_emulator}")
+  endif()
 endif()

@@ -14,11 +14,14 @@ make_board() {
 }
 
 # Runs program $1 in board $2, output to a file and no terminal, and checks
-# that it succeeds and leaves both bulletins and an empty user file.
+# that it succeeds and leaves both bulletins and an empty user file. A cross
+# build's program runs behind the words of VEXTREL_PROGRAM_EMULATOR.
 check_run_on_board() {
   local program=$1 board=$2 status=0
-  (cd "$board" && "$program" < /dev/null > "$board/console.txt" 2>&1) ||
-    status=$?
+  local -a emulator
+  read -r -a emulator <<< "${VEXTREL_PROGRAM_EMULATOR:-}"
+  (cd "$board" && "${emulator[@]}" "$program" < /dev/null \
+    > "$board/console.txt" 2>&1) || status=$?
   if [ "$status" -ne 0 ]; then
     echo "FAIL: $program exited with status $status; its output:" >&2
     cat "$board/console.txt" >&2

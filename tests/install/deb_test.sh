@@ -2,7 +2,9 @@
 # Packs the build with `cpack -G DEB`, checks that the package holds the
 # program and its manual page under /usr, and runs the packed program on a
 # small board. Exits 77 (skipped) where Debian's dpkg-deb is missing.
-# Usage: deb_test.sh CPACK BUILD_DIR
+# Usage: deb_test.sh CPACK BUILD_DIR [ARCHITECTURE]
+# ARCHITECTURE, the package's Debian architecture, is the host's unless the
+# build is for another.
 set -euo pipefail
 
 cpack=$1
@@ -13,6 +15,8 @@ if ! command -v dpkg-deb > /dev/null; then
   echo "SKIP: dpkg-deb is not installed (it comes with dpkg on Debian)"
   exit 77
 fi
+
+architecture=${3:-$(dpkg --print-architecture)}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -40,11 +44,15 @@ for file in ./usr/bin/vextrel ./usr/share/man/man1/vextrel.1; do
   fi
 done
 
-for field in Package Section; do
+for field in Package Section Architecture; do
   echo "$field: $(dpkg-deb -f "$package" "$field")"
 done
 if [ "$(dpkg-deb -f "$package" Package)" != vextrel ]; then
   echo "FAIL: the package is not named vextrel" >&2
+  exit 1
+fi
+if [ "$(dpkg-deb -f "$package" Architecture)" != "$architecture" ]; then
+  echo "FAIL: the package is not for $architecture" >&2
   exit 1
 fi
 if [ -z "$(dpkg-deb -f "$package" Depends)" ]; then
