@@ -2,19 +2,21 @@
 # Builds Vextrel and runs every test: the unit, end-to-end, installation and
 # reliability tests; the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer; each fuzz target for a bounded time; valgrind
-# memcheck on the end-to-end tests; then the reliability summary.
+# memcheck on the end-to-end tests; then the reliability summary; and last
+# the whole suite cross-built for 64-bit ARM Linux and run under qemu-user.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 missing=()
-for tool in cmake g++ faketime clang++ valgrind; do
+for tool in cmake g++ faketime clang++ valgrind aarch64-linux-gnu-g++ \
+    qemu-aarch64; do
   command -v "$tool" > /dev/null || missing+=("$tool")
 done
 if ((${#missing[@]})); then
   echo "Missing: ${missing[*]}. On Debian:" >&2
-  echo "  apt-get install -y cmake g++ libgtest-dev faketime clang libclang-rt-14-dev valgrind groff-base" >&2
+  echo "  apt-get install -y cmake g++ libgtest-dev faketime clang libclang-rt-14-dev valgrind groff-base g++-aarch64-linux-gnu qemu-user" >&2
   exit 1
 fi
 
@@ -38,3 +40,10 @@ scripts/valgrind.sh
 
 echo "== Reliability summary"
 scripts/reliability.sh build
+
+echo "== All tests cross-built for aarch64 and run under qemu-aarch64"
+started=$SECONDS
+cmake --preset aarch64
+cmake --build --preset aarch64 -j "$jobs"
+ctest --preset aarch64 -j "$jobs"
+echo "The aarch64 build and tests took $((SECONDS - started)) s"
