@@ -17,6 +17,7 @@
 
 #include "reliability/board.h"
 #include "support/board_files.h"
+#include "support/program.h"
 #include "support/temp_dir.h"
 
 // The sanitizers' runtime needs descriptors of its own for some of its checks
@@ -108,6 +109,10 @@ TEST(DescriptorLimitTest, EveryLimitGivesTheZonesTodayOrItsReport) {
   GTEST_SKIP() << "the sanitizers' runtime needs free descriptors of its own "
                << "and reports false faults under a tight limit";
 #endif
+  if (programCommand(VEXTREL_BINARY).size() > 1) {
+    GTEST_SKIP() << "the emulator that runs a cross-built program needs free "
+                 << "descriptors of its own";
+  }
   if (!std::filesystem::exists("/usr/share/zoneinfo/" + std::string(kZone))) {
     GTEST_SKIP() << "the host has no time zone " << kZone;
   }
