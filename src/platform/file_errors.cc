@@ -14,10 +14,10 @@ bool isSharingViolation(int error) {
          error == EWOULDBLOCK;
 }
 
-// The file is there but may not be used that way: read-only, a directory.
+// The file is there but may not be used that way: read-only, a directory,
+// another user's file in a directory where only owners may remove files.
 bool isAccessRefusal(int error) {
-  return error == EACCES || error == EPERM || error == EISDIR ||
-         error == EROFS;
+  return error == EACCES || error == EPERM || error == EISDIR;
 }
 
 bool isBadName(int error) { return error == ENAMETOOLONG || error == EINVAL; }
@@ -35,6 +35,9 @@ bool isDirectoryFull(int error) {
 // What the drive or device reports when it fails, or "" for other errors.
 std::string_view hardwareMessage(int error) {
   switch (error) {
+    case EROFS:
+      // The disk is write-protected.
+      return msg::kPermissionDenied;
     case ENXIO:
     case ENODEV:
       return msg::kDeviceUnavailable;
@@ -93,16 +96,21 @@ std::string_view transferFailureMessage(int error) {
     case EDQUOT:
     case EFBIG:
       return msg::kDiskFull;
-    case EROFS:
     case EACCES:
     case EPERM:
-      // The disk is write-protected.
+      // The device refuses to be written.
       return msg::kPermissionDenied;
     default: {
       const std::string_view hardware = hardwareMessage(error);
       return hardware.empty() ? msg::kDeviceIoError : hardware;
     }
   }
+}
+
+std::string_view replaceFailureMessage(int error) {
+  if (isSharingViolation(error)) return msg::kPermissionDenied;
+  if (isAccessRefusal(error)) return msg::kAccessError;
+  return transferFailureMessage(error);
 }
 
 }  // namespace vextrel

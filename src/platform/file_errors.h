@@ -17,8 +17,12 @@ enum class OpenMode {
 // The message for a failed open (or create) with host error `error`.
 std::string_view openFailureMessage(OpenMode mode, int error, bool creating);
 
-// The message for a failed read, write, flush, rename or close.
+// The message for a failed read, write, flush or close.
 std::string_view transferFailureMessage(int error);
+
+// The message for a finished bulletin that could not be put in the place of
+// the file it replaces: refusals are those of opening it for writing.
+std::string_view replaceFailureMessage(int error);
 
 }  // namespace vextrel
 

@@ -41,9 +41,10 @@ TEST(OpenFailureMessageTest, FollowsTheWayTheFileIsOpened) {
       {EACCES, false, kAccessError, kAccessError, kAccessError},
       {EPERM, false, kAccessError, kAccessError, kAccessError},
       {EISDIR, false, kAccessError, kAccessError, kAccessError},
-      {EROFS, false, kAccessError, kAccessError, kAccessError},
       {EACCES, true, kAccessError, kAccessError, kAccessError},
-      {EROFS, true, kAccessError, kAccessError, kAccessError},
+      // The disk is write-protected.
+      {EROFS, false, kPermissionDenied, kPermissionDenied, kPermissionDenied},
+      {EROFS, true, kPermissionDenied, kPermissionDenied, kPermissionDenied},
       // No room for another directory entry.
       {ENOSPC, true, kFileNotFound, kTooManyFiles, kTooManyFiles},
       {EDQUOT, true, kFileNotFound, kTooManyFiles, kTooManyFiles},
@@ -102,6 +103,25 @@ TEST(TransferFailureMessageTest, NamesTheDiskOrDeviceFailure) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(transferFailureMessage(c.error), c.message)
+        << strerrorname_np(c.error);
+  }
+}
+
+// Putting a finished bulletin in place is refused as opening it would be.
+TEST(ReplaceFailureMessageTest, RefusalsAreThoseOfOpeningForWriting) {
+  using namespace msg;
+  struct Case {
+    int error;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {EACCES, kAccessError},      {EPERM, kAccessError},
+      {EISDIR, kAccessError},      {EBUSY, kPermissionDenied},
+      {EROFS, kPermissionDenied},  {ENOSPC, kDiskFull},
+      {EXDEV, kDeviceIoError},     {EIO, kDeviceIoError},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(replaceFailureMessage(c.error), c.message)
         << strerrorname_np(c.error);
   }
 }

@@ -288,7 +288,9 @@ void BulletinFile::commit(const Where& where) {
   if (hostCall(FileOperation::kRename, targetPath_, [&] {
         return rename(temporaryPath_.c_str(), targetPath_.c_str());
       }) != 0) {
-    abandon(errno, where);
+    const int error = errno;
+    discard();
+    fail(replaceFailureMessage(error), where);
   }
   temporaryPath_.clear();
   syncDirectory(directoryOf(targetPath_));

@@ -395,7 +395,9 @@ TEST_F(BulletinFileTest, AFailureLeavesThePreviousBulletinAsItWas) {
       {FileOperation::kFlush, ENOSPC, msg::kDiskFull},
       {FileOperation::kClose, EIO, msg::kDeviceIoError},
       {FileOperation::kRename, EXDEV, msg::kDeviceIoError},
-      {FileOperation::kRename, EACCES, msg::kPermissionDenied},
+      {FileOperation::kRename, EACCES, msg::kAccessError},
+      {FileOperation::kRename, EPERM, msg::kAccessError},
+      {FileOperation::kRename, EROFS, msg::kPermissionDenied},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(errorName(c.error));

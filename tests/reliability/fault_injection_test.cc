@@ -172,47 +172,48 @@ struct HostError {
   std::string_view readOnlyOpen;  // the settings file and the caller log
   std::string_view userFileOpen;
   std::string_view bulletinOpen;  // replacing the bulletin, creating its copy
-  std::string_view transfer;      // read, write, flush, rename, close
+  std::string_view transfer;      // read, write, flush, close
+  std::string_view replace;       // renaming the finished copy over it
 };
 
 const HostError kHostErrors[] = {
     {ENOENT, "ENOENT", msg::kFileNotFound, "", msg::kPathNotFound,
-     msg::kDeviceIoError},
-    {ENOTDIR, "ENOTDIR", msg::kPathNotFound, msg::kPathNotFound,
-     msg::kPathNotFound, msg::kDeviceIoError},
-    {ENAMETOOLONG, "ENAMETOOLONG", msg::kBadFileName, msg::kBadFileName,
-     msg::kBadFileName, msg::kDeviceIoError},
-    {EACCES, "EACCES", msg::kAccessError, "", msg::kAccessError,
-     msg::kPermissionDenied},
-    {EPERM, "EPERM", msg::kAccessError, "", msg::kAccessError,
-     msg::kPermissionDenied},
-    {EROFS, "EROFS", msg::kAccessError, "", msg::kAccessError,
-     msg::kPermissionDenied},
-    {EISDIR, "EISDIR", msg::kAccessError, msg::kAccessError, msg::kAccessError,
-     msg::kDeviceIoError},
-    {EBUSY, "EBUSY", msg::kPermissionDenied, msg::kPermissionDenied,
-     msg::kPermissionDenied, msg::kDeviceIoError},
-    {ENOSPC, "ENOSPC", msg::kFileNotFound, msg::kAccessError,
-     msg::kTooManyFiles, msg::kDiskFull},
-    {EDQUOT, "EDQUOT", msg::kFileNotFound, msg::kAccessError,
-     msg::kTooManyFiles, msg::kDiskFull},
-    {EFBIG, "EFBIG", msg::kFileNotFound, msg::kAccessError, msg::kTooManyFiles,
-     msg::kDiskFull},
-    {EMFILE, "EMFILE", msg::kFileNotFound, msg::kAccessError,
-     msg::kTooManyFiles, msg::kDeviceIoError},
-    {EEXIST, "EEXIST", msg::kFileNotFound, msg::kAccessError,
-     msg::kTooManyFiles, msg::kDeviceIoError},
-    {ENXIO, "ENXIO", msg::kDeviceUnavailable, msg::kDeviceUnavailable,
-     msg::kDeviceUnavailable, msg::kDeviceUnavailable},
-    {ETIMEDOUT, "ETIMEDOUT", msg::kDeviceTimeout, msg::kDeviceTimeout,
-     msg::kDeviceTimeout, msg::kDeviceTimeout},
-    {ENOMEDIUM, "ENOMEDIUM", msg::kDiskNotReady, msg::kDiskNotReady,
-     msg::kDiskNotReady, msg::kDiskNotReady},
-    {EMEDIUMTYPE, "EMEDIUMTYPE", msg::kDiskMediaError, msg::kDiskMediaError,
-     msg::kDiskMediaError, msg::kDiskMediaError},
-    {EIO, "EIO", msg::kDeviceIoError, msg::kDeviceIoError,
      msg::kDeviceIoError, msg::kDeviceIoError},
-    {EINTR, "EINTR", "", "", "", ""},
+    {ENOTDIR, "ENOTDIR", msg::kPathNotFound, msg::kPathNotFound,
+     msg::kPathNotFound, msg::kDeviceIoError, msg::kDeviceIoError},
+    {ENAMETOOLONG, "ENAMETOOLONG", msg::kBadFileName, msg::kBadFileName,
+     msg::kBadFileName, msg::kDeviceIoError, msg::kDeviceIoError},
+    {EACCES, "EACCES", msg::kAccessError, "", msg::kAccessError,
+     msg::kPermissionDenied, msg::kAccessError},
+    {EPERM, "EPERM", msg::kAccessError, "", msg::kAccessError,
+     msg::kPermissionDenied, msg::kAccessError},
+    {EROFS, "EROFS", msg::kPermissionDenied, "", msg::kPermissionDenied,
+     msg::kPermissionDenied, msg::kPermissionDenied},
+    {EISDIR, "EISDIR", msg::kAccessError, msg::kAccessError, msg::kAccessError,
+     msg::kDeviceIoError, msg::kAccessError},
+    {EBUSY, "EBUSY", msg::kPermissionDenied, msg::kPermissionDenied,
+     msg::kPermissionDenied, msg::kDeviceIoError, msg::kPermissionDenied},
+    {ENOSPC, "ENOSPC", msg::kFileNotFound, msg::kAccessError,
+     msg::kTooManyFiles, msg::kDiskFull, msg::kDiskFull},
+    {EDQUOT, "EDQUOT", msg::kFileNotFound, msg::kAccessError,
+     msg::kTooManyFiles, msg::kDiskFull, msg::kDiskFull},
+    {EFBIG, "EFBIG", msg::kFileNotFound, msg::kAccessError, msg::kTooManyFiles,
+     msg::kDiskFull, msg::kDiskFull},
+    {EMFILE, "EMFILE", msg::kFileNotFound, msg::kAccessError,
+     msg::kTooManyFiles, msg::kDeviceIoError, msg::kDeviceIoError},
+    {EEXIST, "EEXIST", msg::kFileNotFound, msg::kAccessError,
+     msg::kTooManyFiles, msg::kDeviceIoError, msg::kDeviceIoError},
+    {ENXIO, "ENXIO", msg::kDeviceUnavailable, msg::kDeviceUnavailable,
+     msg::kDeviceUnavailable, msg::kDeviceUnavailable, msg::kDeviceUnavailable},
+    {ETIMEDOUT, "ETIMEDOUT", msg::kDeviceTimeout, msg::kDeviceTimeout,
+     msg::kDeviceTimeout, msg::kDeviceTimeout, msg::kDeviceTimeout},
+    {ENOMEDIUM, "ENOMEDIUM", msg::kDiskNotReady, msg::kDiskNotReady,
+     msg::kDiskNotReady, msg::kDiskNotReady, msg::kDiskNotReady},
+    {EMEDIUMTYPE, "EMEDIUMTYPE", msg::kDiskMediaError, msg::kDiskMediaError,
+     msg::kDiskMediaError, msg::kDiskMediaError, msg::kDiskMediaError},
+    {EIO, "EIO", msg::kDeviceIoError, msg::kDeviceIoError, msg::kDeviceIoError,
+     msg::kDeviceIoError, msg::kDeviceIoError},
+    {EINTR, "EINTR", "", "", "", "", ""},
 };
 
 bool isBulletin(const std::string& path) {
@@ -254,6 +255,8 @@ std::string_view expectedMessage(const FaultPoint& point,
       // A file only read has given all it holds.
       if (!isBulletin(path)) return "";
       return host.transfer;
+    case FileOperation::kRename:
+      return host.replace;
     default:
       return host.transfer;
   }
