@@ -7,6 +7,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/interrupts.h"
+
 namespace vextrel {
 
 namespace {
@@ -73,6 +75,8 @@ void Console::waitForKey() {
   tcflush(kInput, TCIFLUSH);
   termios saved;
   if (tcgetattr(kInput, &saved) != 0) return;
+  // A stop signal during the wait puts the terminal back before the run ends.
+  const TerminalRestoredOnInterrupt restored(kInput, saved);
   termios keyMode = saved;
   keyMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   keyMode.c_cc[VMIN] = 1;

@@ -13,6 +13,7 @@
 #include "platform/dos_path.h"
 #include "platform/fault_hook.h"
 #include "platform/file_errors.h"
+#include "platform/interrupts.h"
 #include "run/failure.h"
 #include "run/failure_messages.h"
 
@@ -250,17 +251,24 @@ BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
     : targetPath_(resolveDosPath(dosPath, where)), where_(where) {
   const std::optional<struct stat> previous =
       replaceableTarget(targetPath_, where);
+  int error = EEXIST;
   for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
     const std::string candidate = temporaryNameFor(targetPath_);
+    // Recorded for a stop signal before it exists, so no signal can come
+    // between creating it and recording it.
+    InterruptsHeld held;
+    removedOnInterrupt_.emplace(candidate, where);
     fd_ = openHost(targetPath_, candidate, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd_ >= 0) {
       temporaryPath_ = candidate;
       if (previous) keepAttributes(fd_, *previous);
       return;
     }
-    if (errno != EEXIST) break;
+    error = errno;
+    removedOnInterrupt_.reset();
+    if (error != EEXIST) break;
   }
-  fail(openFailureMessage(OpenMode::kBulletin, errno, true), where);
+  fail(openFailureMessage(OpenMode::kBulletin, error, true), where);
 }
 
 BulletinFile::~BulletinFile() { discard(); }
@@ -285,14 +293,19 @@ void BulletinFile::commit(const Where& where) {
   const int closeError = closeHost(targetPath_, fd_);
   fd_ = -1;
   if (closeError != 0) abandon(closeError, where);
-  if (hostCall(FileOperation::kRename, targetPath_, [&] {
-        return rename(temporaryPath_.c_str(), targetPath_.c_str());
-      }) != 0) {
-    const int error = errno;
-    discard();
-    fail(replaceFailureMessage(error), where);
+  {
+    // Put in place and forgotten by the stop signals as one step.
+    InterruptsHeld held;
+    if (hostCall(FileOperation::kRename, targetPath_, [&] {
+          return rename(temporaryPath_.c_str(), targetPath_.c_str());
+        }) != 0) {
+      const int error = errno;
+      discard();
+      fail(replaceFailureMessage(error), where);
+    }
+    temporaryPath_.clear();
+    removedOnInterrupt_.reset();
   }
-  temporaryPath_.clear();
   syncDirectory(directoryOf(targetPath_));
 }
 
@@ -302,9 +315,11 @@ void BulletinFile::abandon(int error, const Where& where) {
 }
 
 void BulletinFile::discard() {
+  InterruptsHeld held;
   closeQuietly(targetPath_, fd_);
   if (!temporaryPath_.empty()) unlink(temporaryPath_.c_str());
   temporaryPath_.clear();
+  removedOnInterrupt_.reset();
 }
 
 }  // namespace vextrel

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/interrupts.h"
 #include "text/byte_stream.h"
 #include "text/text.h"
 
@@ -62,7 +64,8 @@ class UserFile {
 // A bulletin being written. The bytes go to a new temporary file in the
 // bulletin's directory, which replaces the bulletin only when commit() has
 // flushed it to disk; until then the previous bulletin stays as it was, and
-// an uncommitted file is removed when the object goes.
+// an uncommitted file is removed when the object goes, or when a stop signal
+// ends the run.
 class BulletinFile : public ByteSink {
  public:
   explicit BulletinFile(std::string_view dosPath,
@@ -87,6 +90,7 @@ class BulletinFile : public ByteSink {
   int fd_ = -1;
   std::string targetPath_;
   std::string temporaryPath_;
+  std::optional<RemovedOnInterrupt> removedOnInterrupt_;
   Where where_;
 };
 

@@ -1,6 +1,5 @@
 #include "run/run_sequence.h"
 
-#include <csignal>
 #include <new>
 
 #include "bulletin/colour_bulletin.h"
@@ -11,6 +10,7 @@
 #include "calls/caller_log.h"
 #include "calls/log_date.h"
 #include "platform/clock.h"
+#include "platform/interrupts.h"
 #include "run/banner.h"
 #include "run/failure.h"
 #include "run/failure_messages.h"
@@ -39,8 +39,7 @@ void runSequence(Console& console, std::string_view boardName) {
 }
 
 int runProgram(std::string_view boardName) {
-  // A console that went away must show up as failed writes, not end the run.
-  std::signal(SIGPIPE, SIG_IGN);
+  installInterruptHandling();
   loadTimeZone();
   Console console;
   try {

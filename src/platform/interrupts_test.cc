@@ -1,0 +1,87 @@
+#include "platform/interrupts.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace vextrel {
+namespace {
+
+using testing::fileExists;
+using testing::TempDir;
+using testing::writeFile;
+
+// How a child process ended: its exit status, or 128 + the signal.
+int endOf(const std::function<int()>& child) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(child());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+TEST(InterruptsTest, AStopSignalRemovesTheTemporaryAndEndsTheRunByIt) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    TempDir dir;
+    const std::string kept = dir.file("kept");
+    const std::string temporary = dir.file(".TODAY.BBS.abcdef");
+    writeFile(kept, "");
+    writeFile(temporary, "part");
+    const int end = endOf([&] {
+      installInterruptHandling();
+      { const RemovedOnInterrupt forgotten(kept); }
+      const RemovedOnInterrupt removed(temporary);
+      raise(signal);
+      return 0;
+    });
+    EXPECT_EQ(end, 128 + signal);
+    EXPECT_FALSE(fileExists(temporary));
+    EXPECT_TRUE(fileExists(kept));
+  }
+}
+
+TEST(InterruptsTest, ASignalHeldBackIsHandledWhenLetThrough) {
+  TempDir dir;
+  const std::string temporary = dir.file(".TODAY.BBS.abcdef");
+  writeFile(temporary, "part");
+  const int end = endOf([&] {
+    installInterruptHandling();
+    const RemovedOnInterrupt removed(temporary);
+    {
+      const InterruptsHeld held;
+      raise(SIGTERM);
+      if (!fileExists(temporary)) return 1;
+    }
+    return 0;
+  });
+  EXPECT_EQ(end, 128 + SIGTERM);
+  EXPECT_FALSE(fileExists(temporary));
+}
+
+// Started with nohup, a run must outlive the hangup it was told to ignore.
+TEST(InterruptsTest, ASignalIgnoredAtTheStartStaysIgnored) {
+  TempDir dir;
+  const std::string temporary = dir.file(".TODAY.BBS.abcdef");
+  writeFile(temporary, "part");
+  const int end = endOf([&] {
+    std::signal(SIGHUP, SIG_IGN);
+    installInterruptHandling();
+    const RemovedOnInterrupt removed(temporary);
+    raise(SIGHUP);
+    return 0;
+  });
+  EXPECT_EQ(end, 0);
+  EXPECT_TRUE(fileExists(temporary));
+}
+
+}  // namespace
+}  // namespace vextrel
