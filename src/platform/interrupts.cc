@@ -85,6 +85,7 @@ void ignore(int signal) {
 
 void installInterruptHandling() {
   ignore(SIGPIPE);
+  ignore(SIGXFSZ);
   struct sigaction handling {};
   handling.sa_handler = onStopSignal;
   // One stop signal at a time: a second waits until the first ends the run.

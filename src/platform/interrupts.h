@@ -19,7 +19,8 @@ namespace vextrel {
 
 // Installs the handling of the stop signals, once at the start of a run. A
 // stop signal that was ignored when the program started (nohup) stays
-// ignored. A console that went away shows up as failed writes.
+// ignored. A file-size limit makes writes fail ("Disk full") rather than
+// end the run, and a console that went away shows up as failed writes.
 void installInterruptHandling();
 
 // Keeps the stop signals from being handled while it lives, so that a file

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,22 @@ TEST(InterruptsTest, ASignalIgnoredAtTheStartStaysIgnored) {
   });
   EXPECT_EQ(end, 0);
   EXPECT_TRUE(fileExists(temporary));
+}
+
+TEST(InterruptsTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheRun) {
+  TempDir dir;
+  const std::string path = dir.file("big");
+  const int end = endOf([&] {
+    installInterruptHandling();
+    const rlimit limit{1024, 1024};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string bytes(4096, 'x');
+    const ssize_t first = write(fd, bytes.data(), bytes.size());
+    const ssize_t second = write(fd, bytes.data(), bytes.size());
+    return first == 1024 && second < 0 && errno == EFBIG ? 0 : 1;
+  });
+  EXPECT_EQ(end, 0);
 }
 
 }  // namespace
