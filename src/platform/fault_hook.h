@@ -10,7 +10,15 @@
 namespace vextrel {
 
 // The file operations the platform layer performs.
-enum class FileOperation { kOpen, kRead, kWrite, kFlush, kRename, kClose };
+enum class FileOperation {
+  kOpen,
+  kRead,
+  kWrite,
+  kFlush,
+  kRename,
+  kClose,
+  kLock,  // marking a bulletin's temporary file as in use
+};
 
 // Given the operation and host path, the host error to fail with, or 0.
 // A bulletin's operations are asked under the bulletin's own host path, also

@@ -8,12 +8,13 @@
 #include <cerrno>
 #include <climits>
 #include <optional>
-#include <random>
 
 #include "platform/dos_path.h"
 #include "platform/fault_hook.h"
 #include "platform/file_errors.h"
+#include "platform/host_path.h"
 #include "platform/interrupts.h"
+#include "platform/temporary_files.h"
 #include "run/failure.h"
 #include "run/failure_messages.h"
 
@@ -99,37 +100,6 @@ int openForRecords(const std::string& hostPath) {
 
 std::size_t hostChunk(std::size_t size) {
   return std::min<std::size_t>(size, SSIZE_MAX);
-}
-
-// The directory part of host path `path`, "." when it has none.
-std::string directoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string randomSuffix() {
-  static constexpr std::string_view kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937 engine{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
-  std::string suffix;
-  for (int i = 0; i < 6; ++i) suffix += kAlphabet[pick(engine)];
-  return suffix;
-}
-
-// A hidden name beside `target` for its replacement while it is written.
-std::string temporaryNameFor(const std::string& target) {
-  const std::string hidden = "." + nameOf(target) + "." + randomSuffix();
-  const std::size_t slash = target.rfind('/');
-  return slash == std::string::npos ? hidden
-                                    : target.substr(0, slash + 1) + hidden;
 }
 
 // Ends the run when an existing `target` may not be replaced: it is a
@@ -251,6 +221,14 @@ BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
     : targetPath_(resolveDosPath(dosPath, where)), where_(where) {
   const std::optional<struct stat> previous =
       replaceableTarget(targetPath_, where);
+  removeAbandonedTemporaries(targetPath_);
+  createTemporary(previous, where);
+}
+
+BulletinFile::~BulletinFile() { discard(); }
+
+void BulletinFile::createTemporary(const std::optional<struct stat>& previous,
+                                   const Where& where) {
   int error = EEXIST;
   for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
     const std::string candidate = temporaryNameFor(targetPath_);
@@ -259,19 +237,37 @@ BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
     InterruptsHeld held;
     removedOnInterrupt_.emplace(candidate, where);
     fd_ = openHost(targetPath_, candidate, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd_ >= 0) {
-      temporaryPath_ = candidate;
+    if (fd_ < 0) {
+      error = errno;
+      removedOnInterrupt_.reset();
+      if (error == EEXIST) continue;
+      break;
+    }
+    temporaryPath_ = candidate;
+    if (holdTemporary()) {
       if (previous) keepAttributes(fd_, *previous);
       return;
     }
-    error = errno;
-    removedOnInterrupt_.reset();
-    if (error != EEXIST) break;
+    discard();
   }
   fail(openFailureMessage(OpenMode::kBulletin, error, true), where);
 }
 
-BulletinFile::~BulletinFile() { discard(); }
+bool BulletinFile::holdTemporary() {
+  // Another run that removes the temporaries of runs gone may have taken
+  // this one in the moment before it was locked: it is then made anew.
+  if (hostCall(FileOperation::kLock, targetPath_,
+               [&] { return lockAsInUse(fd_); }) != 0 &&
+      isHeldElsewhere(errno)) {
+    return false;
+  }
+  // A host that does not lock leaves it unlocked, and no run removes it.
+  struct stat opened;
+  struct stat named;
+  return fstat(fd_, &opened) == 0 &&
+         lstat(temporaryPath_.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
 
 void BulletinFile::writeAll(const char* data, std::size_t size) {
   std::size_t done = 0;
@@ -290,6 +286,9 @@ void BulletinFile::commit(const Where& where) {
                [&] { return fsync(fd_); }) != 0) {
     abandon(errno, where);
   }
+  // The lock goes with the file's last descriptor: a second one keeps it
+  // until the file is in place, so that no other run takes it meanwhile.
+  lockHolder_ = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   const int closeError = closeHost(targetPath_, fd_);
   fd_ = -1;
   if (closeError != 0) abandon(closeError, where);
@@ -306,6 +305,7 @@ void BulletinFile::commit(const Where& where) {
     temporaryPath_.clear();
     removedOnInterrupt_.reset();
   }
+  releaseLock();
   syncDirectory(directoryOf(targetPath_));
 }
 
@@ -314,10 +314,16 @@ void BulletinFile::abandon(int error, const Where& where) {
   fail(transferFailureMessage(error), where);
 }
 
+void BulletinFile::releaseLock() {
+  if (lockHolder_ >= 0) close(lockHolder_);
+  lockHolder_ = -1;
+}
+
 void BulletinFile::discard() {
   InterruptsHeld held;
   closeQuietly(targetPath_, fd_);
   if (!temporaryPath_.empty()) unlink(temporaryPath_.c_str());
+  releaseLock();
   temporaryPath_.clear();
   removedOnInterrupt_.reset();
 }

@@ -3,6 +3,8 @@
 #ifndef VEXTREL_PLATFORM_FILES_H_
 #define VEXTREL_PLATFORM_FILES_H_
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -65,7 +67,8 @@ class UserFile {
 // bulletin's directory, which replaces the bulletin only when commit() has
 // flushed it to disk; until then the previous bulletin stays as it was, and
 // an uncommitted file is removed when the object goes, or when a stop signal
-// ends the run.
+// ends the run. The temporary file is locked while it is written, and the
+// temporaries of runs that are gone are removed first.
 class BulletinFile : public ByteSink {
  public:
   explicit BulletinFile(std::string_view dosPath,
@@ -84,10 +87,22 @@ class BulletinFile : public ByteSink {
   // Gives up the temporary file and ends the run with host error `error`.
   [[noreturn]] void abandon(int error, const Where& where);
 
+  // Creates a new temporary file that this run holds, giving it the
+  // owner and permissions of the `previous` file, when there is one.
+  void createTemporary(const std::optional<struct stat>& previous,
+                       const Where& where);
+
+  // Locks the new temporary file; false when another run took it first.
+  bool holdTemporary();
+
+  // Closes the descriptor that keeps the temporary file's lock, if open.
+  void releaseLock();
+
   // Closes and removes the temporary file, if there is one.
   void discard();
 
   int fd_ = -1;
+  int lockHolder_ = -1;  // keeps the lock from closing until renaming
   std::string targetPath_;
   std::string temporaryPath_;
   std::optional<RemovedOnInterrupt> removedOnInterrupt_;

@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/fault_hook.h"
+#include "platform/temporary_files.h"
 #include "run/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/temp_dir.h"
@@ -442,6 +445,81 @@ TEST_F(BulletinFileTest, ReportsWhyItCannotBeOpened) {
         << c.path;
   }
   EXPECT_EQ(names(), (std::vector<std::string>{"TODAY.ANS", "plain"}));
+}
+
+// --- Temporaries of runs that are gone --------------------------------------
+
+// A temporary file as another run leaves it: held while `locked`, as a live
+// run holds it, or not, as after the run was killed.
+class OtherRunsTemporary {
+ public:
+  OtherRunsTemporary(const std::string& path, bool locked) {
+    writeFile(path, "part of a bulletin");
+    fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (locked) {
+      EXPECT_EQ(lockAsInUse(fd_), 0);
+    }
+  }
+  ~OtherRunsTemporary() { close(fd_); }
+  OtherRunsTemporary(const OtherRunsTemporary&) = delete;
+  OtherRunsTemporary& operator=(const OtherRunsTemporary&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+TEST_F(BulletinFileTest, RemovesTheTemporariesOfRunsThatAreGoneOnly) {
+  writeFile(dir_.file("TODAY.BBS"), "old");
+  OtherRunsTemporary live(dir_.file(".TODAY.BBS.Live01"), true);
+  OtherRunsTemporary killed(dir_.file(".TODAY.BBS.Dead01"), false);
+  OtherRunsTemporary otherBulletins(dir_.file(".TODAY.ANS.Dead02"), false);
+  writeFile(dir_.file(".TODAY.BBS.notours"), "a file of another name");
+  std::filesystem::create_directory(dir_.file(".TODAY.BBS.Dir001"));
+  {
+    BulletinFile file(dir_.file("TODAY.BBS"));
+    write(file, "new");
+    file.commit();
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{
+                         ".TODAY.ANS.Dead02", ".TODAY.BBS.Dir001",
+                         ".TODAY.BBS.Live01", ".TODAY.BBS.notours",
+                         "TODAY.BBS"}));
+  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
+}
+
+// Another run removing temporaries may take a new one in the moment before
+// its run locks it: the run then makes another.
+TEST_F(BulletinFileTest, ATemporaryTakenBeforeItWasLockedIsMadeAnew) {
+  writeFile(dir_.file("TODAY.BBS"), "old");
+  auto locks = std::make_shared<int>(0);
+  ScopedFaultHook hook([&, locks](FileOperation operation, std::string_view) {
+    if (operation == FileOperation::kLock && ++*locks == 1) {
+      for (const std::string& name : names()) {
+        if (name.starts_with(".TODAY.BBS.")) unlink(dir_.file(name).c_str());
+      }
+    }
+    return 0;
+  });
+  {
+    BulletinFile file(dir_.file("TODAY.BBS"));
+    write(file, "new");
+    file.commit();
+  }
+  EXPECT_EQ(*locks, 2);
+  EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
+  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
+}
+
+TEST_F(BulletinFileTest, ATemporaryAnotherRunHoldsIsLeftAndAnotherMade) {
+  writeFile(dir_.file("TODAY.BBS"), "old");
+  ScopedFaultHook hook(failCall(FileOperation::kLock, EAGAIN, 1));
+  {
+    BulletinFile file(dir_.file("TODAY.BBS"));
+    write(file, "new");
+    file.commit();
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
+  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
 }
 
 }  // namespace

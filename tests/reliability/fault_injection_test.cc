@@ -153,6 +153,7 @@ const char* operationName(FileOperation operation) {
     case FileOperation::kFlush: return "flush";
     case FileOperation::kRename: return "rename";
     case FileOperation::kClose: return "close";
+    case FileOperation::kLock: return "lock";
   }
   return "?";
 }
@@ -257,6 +258,10 @@ std::string_view expectedMessage(const FaultPoint& point,
       return host.transfer;
     case FileOperation::kRename:
       return host.replace;
+    case FileOperation::kLock:
+      // A copy taken by another run is made anew; one the host cannot lock
+      // is written unlocked.
+      return "";
     default:
       return host.transfer;
   }
