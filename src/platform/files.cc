@@ -14,6 +14,7 @@
 #include "platform/file_errors.h"
 #include "platform/host_path.h"
 #include "platform/interrupts.h"
+#include "platform/link_target.h"
 #include "platform/temporary_files.h"
 #include "run/failure.h"
 #include "run/failure_messages.h"
@@ -219,9 +220,10 @@ std::size_t UserFile::readAt(std::uint64_t offset, char* buffer,
 
 BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
     : targetPath_(resolveDosPath(dosPath, where)), where_(where) {
+  replacedPath_ = linkTarget(targetPath_, where);
   const std::optional<struct stat> previous =
-      replaceableTarget(targetPath_, where);
-  removeAbandonedTemporaries(targetPath_);
+      replaceableTarget(replacedPath_, where);
+  removeAbandonedTemporaries(replacedPath_);
   createTemporary(previous, where);
 }
 
@@ -231,7 +233,7 @@ void BulletinFile::createTemporary(const std::optional<struct stat>& previous,
                                    const Where& where) {
   int error = EEXIST;
   for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
-    const std::string candidate = temporaryNameFor(targetPath_);
+    const std::string candidate = temporaryNameFor(replacedPath_);
     // Recorded for a stop signal before it exists, so no signal can come
     // between creating it and recording it.
     InterruptsHeld held;
@@ -296,7 +298,7 @@ void BulletinFile::commit(const Where& where) {
     // Put in place and forgotten by the stop signals as one step.
     InterruptsHeld held;
     if (hostCall(FileOperation::kRename, targetPath_, [&] {
-          return rename(temporaryPath_.c_str(), targetPath_.c_str());
+          return rename(temporaryPath_.c_str(), replacedPath_.c_str());
         }) != 0) {
       const int error = errno;
       discard();
@@ -306,7 +308,7 @@ void BulletinFile::commit(const Where& where) {
     removedOnInterrupt_.reset();
   }
   releaseLock();
-  syncDirectory(directoryOf(targetPath_));
+  syncDirectory(directoryOf(replacedPath_));
 }
 
 void BulletinFile::abandon(int error, const Where& where) {

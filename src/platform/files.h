@@ -68,7 +68,8 @@ class UserFile {
 // flushed it to disk; until then the previous bulletin stays as it was, and
 // an uncommitted file is removed when the object goes, or when a stop signal
 // ends the run. The temporary file is locked while it is written, and the
-// temporaries of runs that are gone are removed first.
+// temporaries of runs that are gone are removed first. A bulletin that is a
+// symbolic link renews the link's final target, in the target's directory.
 class BulletinFile : public ByteSink {
  public:
   explicit BulletinFile(std::string_view dosPath,
@@ -103,7 +104,8 @@ class BulletinFile : public ByteSink {
 
   int fd_ = -1;
   int lockHolder_ = -1;  // keeps the lock from closing until renaming
-  std::string targetPath_;
+  std::string targetPath_;    // the bulletin's own name
+  std::string replacedPath_;  // the file renewed: the name, or its link's target
   std::string temporaryPath_;
   std::optional<RemovedOnInterrupt> removedOnInterrupt_;
   Where where_;

@@ -522,5 +522,152 @@ TEST_F(BulletinFileTest, ATemporaryAnotherRunHoldsIsLeftAndAnotherMade) {
   EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
 }
 
+// --- Bulletins that are symbolic links ----------------------------------------
+
+TEST_F(BulletinFileTest, RenewsTheFinalTargetOfALinkAndKeepsTheLink) {
+  std::filesystem::create_directories(dir_.file("shown/deeper"));
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, target
+    std::string target;                                      // renewed
+  };
+  const std::vector<Case> cases = {
+      {"relative", {{"TODAY.BBS", "shown/TODAY.BBS"}}, "shown/TODAY.BBS"},
+      {"absolute",
+       {{"TODAY.BBS", dir_.file("shown/TODAY.BBS")}},
+       "shown/TODAY.BBS"},
+      {"a chain",
+       {{"TODAY.BBS", "shown/step"}, {"shown/step", "deeper/TODAY.BBS"}},
+       "shown/deeper/TODAY.BBS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [link, target] : c.links) {
+      std::filesystem::remove(dir_.file(link));
+      std::filesystem::create_symlink(target, dir_.file(link));
+    }
+    writeFile(dir_.file(c.target), "old");
+    chmod(dir_.file(c.target).c_str(), 0640);
+    {
+      BulletinFile file(dir_.file("TODAY.BBS"));
+      write(file, "new");
+      file.commit();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("TODAY.BBS")));
+    EXPECT_EQ(readFile(dir_.file(c.target)), "new");
+    struct stat status;
+    ASSERT_EQ(lstat(dir_.file(c.target).c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    for (const char* where : {"", "shown", "shown/deeper"}) {
+      for (const std::string& name : listDirectory(dir_.file(where))) {
+        EXPECT_FALSE(name.starts_with(".")) << where << "/" << name;
+      }
+    }
+    std::filesystem::remove(dir_.file(c.target));
+  }
+}
+
+TEST_F(BulletinFileTest, ADanglingLinkGetsItsTargetCreated) {
+  std::filesystem::create_directory(dir_.file("shown"));
+  std::filesystem::create_symlink("shown/TODAY.BBS", dir_.file("TODAY.BBS"));
+  {
+    BulletinFile file(dir_.file("TODAY.BBS"));
+    write(file, "first");
+    file.commit();
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("TODAY.BBS")));
+  EXPECT_EQ(readFile(dir_.file("shown/TODAY.BBS")), "first");
+}
+
+TEST_F(BulletinFileTest, ALinkThatCannotBeRenewedIsRefused) {
+  std::filesystem::create_directory(dir_.file("shown"));
+  std::filesystem::create_symlink("TODAY.BBS", dir_.file("LOOP.BBS"));
+  std::filesystem::create_symlink("LOOP.BBS", dir_.file("TODAY.BBS"));
+  std::filesystem::create_symlink("shown", dir_.file("DIR.BBS"));
+  std::filesystem::create_symlink("/dev/null", dir_.file("NULL.BBS"));
+  std::filesystem::create_symlink("gone/TODAY.BBS", dir_.file("GONE.BBS"));
+  struct Case {
+    const char* name;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {"TODAY.BBS", msg::kPathNotFound},
+      {"DIR.BBS", msg::kAccessError},
+      {"NULL.BBS", msg::kAccessError},
+      {"GONE.BBS", msg::kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failureOf([&] { BulletinFile file(dir_.file(c.name)); }),
+              c.message)
+        << c.name;
+  }
+  EXPECT_EQ(listDirectory(dir_.file("shown")), std::vector<std::string>{});
+}
+
+// Renewing through a link checks that the file renewed may be written, not
+// the link.
+TEST_F(BulletinFileTest, AReadOnlyTargetOfALinkIsAnAccessError) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  writeFile(dir_.file("shown.bbs"), "old");
+  chmod(dir_.file("shown.bbs").c_str(), 0444);
+  std::filesystem::create_symlink("shown.bbs", dir_.file("TODAY.BBS"));
+  EXPECT_EQ(failureOf([&] { BulletinFile file(dir_.file("TODAY.BBS")); }),
+            msg::kAccessError);
+  EXPECT_EQ(readFile(dir_.file("shown.bbs")), "old");
+}
+
+// In a directory others may write, a link is followed only when it belongs
+// to this user or to the directory's owner.
+TEST_F(BulletinFileTest, FollowsALinkInAnOpenDirectoryOnlyOfTrustedOwners) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  constexpr uid_t kOtherUser = 65533;
+  const std::string open = dir_.file("open");
+  std::filesystem::create_directory(open);
+  writeFile(dir_.file("shown.bbs"), "old");
+  struct Case {
+    mode_t directoryMode;
+    uid_t linkOwner;
+    bool followed;
+  };
+  const std::vector<Case> cases = {
+      {0777, kOtherUser, false}, {01777, kOtherUser, false},
+      {01755, kOtherUser, false}, {0755, kOtherUser, true},
+      {01777, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.directoryMode) + " link of " +
+                 std::to_string(c.linkOwner));
+    const std::string link = open + "/TODAY.BBS";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(dir_.file("shown.bbs"), link);
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    chmod(open.c_str(), c.directoryMode);
+    const std::string message = failureOf([&] {
+      BulletinFile file(link);
+      write(file, "new");
+      file.commit();
+    });
+    EXPECT_EQ(message, c.followed ? "" : msg::kAccessError);
+    EXPECT_EQ(readFile(dir_.file("shown.bbs")), c.followed ? "new" : "old");
+    writeFile(dir_.file("shown.bbs"), "old");
+  }
+}
+
+// A bulletin with a second name: the bulletin gets a new file and the other
+// name keeps the old one.
+TEST_F(BulletinFileTest, AHardLinkedBulletinGetsANewFileOfItsOwn) {
+  writeFile(dir_.file("TODAY.BBS"), "old");
+  std::filesystem::create_hard_link(dir_.file("TODAY.BBS"),
+                                    dir_.file("OTHER.BBS"));
+  {
+    BulletinFile file(dir_.file("TODAY.BBS"));
+    write(file, "new");
+    file.commit();
+  }
+  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
+  EXPECT_EQ(readFile(dir_.file("OTHER.BBS")), "old");
+}
+
 }  // namespace
 }  // namespace vextrel
