@@ -1,0 +1,203 @@
+// The program told to stop by SIGINT (Ctrl-C), SIGTERM (a scheduler's
+// timeout) and SIGHUP (a logoff script's caller dropping carrier), at random
+// moments of a run and at the key wait of a failed run on a terminal: it
+// leaves no temporary file, puts the terminal back, and ends by the signal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "reliability/board.h"
+#include "reliability/figures.h"
+#include "reliability/process.h"
+#include "support/temp_dir.h"
+
+namespace vextrel::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Bulletins of well over a megabyte, so that many signals land while writing.
+constexpr int kCalls = 20000;
+constexpr int kRunsPerSignal = 25;
+// Fixed, so that a failure can be repeated.
+constexpr unsigned kSeed = 19951015;
+
+std::string signalName(int signal) { return sigabbrev_np(signal); }
+
+Clock::duration timedRun(const std::string& directory) {
+  const Clock::time_point start = Clock::now();
+  const ProcessEnd end =
+      waitForProcess(startProcess({VEXTREL_BINARY}, directory));
+  EXPECT_EQ(end.exitStatus, 0);
+  return Clock::now() - start;
+}
+
+TEST(SignalTest, StopSignalsAtRandomMomentsLeaveNoTemporaryFile) {
+  const DirectoryContents board = boardWithCalls(kCalls);
+  TempDir dir;
+  Clock::duration longest{};
+  for (int i = 0; i < 3; ++i) {
+    writeDirectory(dir.path(), board);
+    longest = std::max(longest, timedRun(dir.path()));
+  }
+  const DirectoryContents fresh = readDirectory(dir.path());
+  std::cout << "a whole run takes up to "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(longest)
+                   .count()
+            << " ms; signals spread over that time, seed " << kSeed << "\n";
+
+  std::mt19937 engine(kSeed);
+  std::uniform_int_distribution<Clock::rep> moment(0, longest.count());
+  Figures figures = {{"runs", 0}};
+  long finished = 0;
+  long broken = 0;
+  long leftover = 0;
+  for (const int signal : kStopSignals) {
+    long endedBySignal = 0;
+    for (int run = 0; run < kRunsPerSignal; ++run) {
+      writeDirectory(dir.path(), board);
+      const Clock::duration delay(moment(engine));
+      const pid_t pid = startProcess({VEXTREL_BINARY}, dir.path());
+      std::this_thread::sleep_for(delay);
+      ::kill(pid, signal);
+      const ProcessEnd end = waitForProcess(pid);
+      SCOPED_TRACE(signalName(signal) + " after " +
+                   std::to_string(std::chrono::duration_cast<
+                                      std::chrono::microseconds>(delay)
+                                      .count()) +
+                   " us");
+      // A run that ended before the signal came has nothing to clean up.
+      EXPECT_TRUE(end.signal == signal || end.exitStatus == 0)
+          << "exit " << end.exitStatus << ", signal " << end.signal;
+      endedBySignal += end.signal == signal;
+      finished += end.exitStatus == 0;
+
+      const DirectoryContents after = readDirectory(dir.path());
+      for (const char* bulletin : {kPlainBulletin, kColourBulletin}) {
+        const std::string& bytes = after.at(bulletin);
+        if (bytes != board.at(bulletin) && bytes != fresh.at(bulletin)) {
+          ++broken;
+          ADD_FAILURE() << bulletin << " broken: " << bytes.size() << " bytes";
+        }
+      }
+      const std::size_t left = temporaryBulletins(dir.path()).size();
+      EXPECT_EQ(left, 0u);
+      leftover += static_cast<long>(left);
+      removeTemporaryBulletins(dir.path());
+    }
+    figures[0].second += kRunsPerSignal;
+    figures.emplace_back("ended-by-" + signalName(signal), endedBySignal);
+  }
+  figures.emplace_back("finished-first", finished);
+  figures.emplace_back("broken", broken);
+  figures.emplace_back("leftover-temp", leftover);
+  printFigures("signals", figures);
+}
+
+// --- The key wait on a terminal ---------------------------------------------
+
+// A pseudo-terminal: the program's side and the user's side.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    user_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (user_ < 0 || grantpt(user_) != 0 || unlockpt(user_) != 0) return;
+    program_ = open(ptsname(user_), O_RDWR | O_NOCTTY);
+  }
+  ~PseudoTerminal() {
+    if (program_ >= 0) close(program_);
+    if (user_ >= 0) close(user_);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool ready() const { return program_ >= 0; }
+  int programSide() const { return program_; }
+
+  // Reads what the program shows until `text` appears or `waitMs` pass.
+  bool waitFor(std::string_view text, int waitMs) {
+    const Clock::time_point end =
+        Clock::now() + std::chrono::milliseconds(waitMs);
+    while (shown_.find(text) == std::string::npos && Clock::now() < end) {
+      pollfd ready{user_, POLLIN, 0};
+      if (poll(&ready, 1, 50) <= 0) continue;
+      char buffer[256];
+      const ssize_t got = read(user_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      shown_.append(buffer, static_cast<std::size_t>(got));
+    }
+    return shown_.find(text) != std::string::npos;
+  }
+  const std::string& shown() const { return shown_; }
+
+ private:
+  int user_ = -1;
+  int program_ = -1;
+  std::string shown_;
+};
+
+// Starts the program in `directory` with the terminal as its console.
+pid_t startOnTerminal(const std::string& directory, int terminal) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  if (chdir(directory.c_str()) != 0) _exit(126);
+  for (int fd = 0; fd <= 2; ++fd) dup2(terminal, fd);
+  execl(VEXTREL_BINARY, VEXTREL_BINARY, static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+bool echoesLines(const termios& mode) {
+  return (mode.c_lflag & ECHO) != 0 && (mode.c_lflag & ICANON) != 0;
+}
+
+// Waits up to `waitMs` for the terminal to leave line mode.
+bool leftLineMode(int terminal, int waitMs) {
+  for (int waited = 0; waited < waitMs; waited += 10) {
+    termios mode;
+    if (tcgetattr(terminal, &mode) == 0 && !echoesLines(mode)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(SignalTest, AStopSignalAtTheKeyWaitPutsTheTerminalBack) {
+  for (const int signal : kStopSignals) {
+    SCOPED_TRACE(signalName(signal));
+    PseudoTerminal terminal;
+    if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal here";
+    termios before;
+    ASSERT_EQ(tcgetattr(terminal.programSide(), &before), 0);
+    ASSERT_TRUE(echoesLines(before));
+    // No settings file: the run fails and waits for a key.
+    TempDir board;
+    const pid_t pid = startOnTerminal(board.path(), terminal.programSide());
+    ASSERT_TRUE(terminal.waitFor("Hit any key to return to system", 10000))
+        << terminal.shown();
+    ASSERT_TRUE(leftLineMode(terminal.programSide(), 5000));
+    ::kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    termios after;
+    ASSERT_EQ(tcgetattr(terminal.programSide(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+    EXPECT_EQ(after.c_cc[VTIME], before.c_cc[VTIME]);
+  }
+}
+
+}  // namespace
+}  // namespace vextrel::testing
