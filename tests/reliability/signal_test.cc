@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,14 +14,15 @@
 #include <chrono>
 #include <cstring>
 #include <iostream>
-#include <map>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "reliability/board.h"
 #include "reliability/figures.h"
 #include "reliability/process.h"
+#include "support/program.h"
 #include "support/temp_dir.h"
 
 namespace vextrel::testing {
@@ -40,7 +42,7 @@ std::string signalName(int signal) { return sigabbrev_np(signal); }
 Clock::duration timedRun(const std::string& directory) {
   const Clock::time_point start = Clock::now();
   const ProcessEnd end =
-      waitForProcess(startProcess({VEXTREL_BINARY}, directory));
+      waitForProcess(startProcess(programCommand(VEXTREL_BINARY), directory));
   EXPECT_EQ(end.exitStatus, 0);
   return Clock::now() - start;
 }
@@ -54,7 +56,10 @@ TEST(SignalTest, StopSignalsAtRandomMomentsLeaveNoTemporaryFile) {
     longest = std::max(longest, timedRun(dir.path()));
   }
   const DirectoryContents fresh = readDirectory(dir.path());
-  std::cout << "a whole run takes up to "
+  ASSERT_NE(fresh.at(kPlainBulletin), board.at(kPlainBulletin));
+  std::cout << "a whole run writes bulletins of "
+            << fresh.at(kPlainBulletin).size() << " and "
+            << fresh.at(kColourBulletin).size() << " bytes in up to "
             << std::chrono::duration_cast<std::chrono::milliseconds>(longest)
                    .count()
             << " ms; signals spread over that time, seed " << kSeed << "\n";
@@ -70,7 +75,8 @@ TEST(SignalTest, StopSignalsAtRandomMomentsLeaveNoTemporaryFile) {
     for (int run = 0; run < kRunsPerSignal; ++run) {
       writeDirectory(dir.path(), board);
       const Clock::duration delay(moment(engine));
-      const pid_t pid = startProcess({VEXTREL_BINARY}, dir.path());
+      const pid_t pid =
+          startProcess(programCommand(VEXTREL_BINARY), dir.path());
       std::this_thread::sleep_for(delay);
       ::kill(pid, signal);
       const ProcessEnd end = waitForProcess(pid);
@@ -143,19 +149,35 @@ class PseudoTerminal {
   }
   const std::string& shown() const { return shown_; }
 
+  // Types `keys` on the terminal, as its user would.
+  bool type(std::string_view keys) {
+    return write(user_, keys.data(), keys.size()) ==
+           static_cast<ssize_t>(keys.size());
+  }
+
  private:
   int user_ = -1;
   int program_ = -1;
   std::string shown_;
 };
 
-// Starts the program in `directory` with the terminal as its console.
+// Starts the program in `directory` with the terminal as its console and
+// controlling terminal, so that a Ctrl-C typed on it interrupts the program.
 pid_t startOnTerminal(const std::string& directory, int terminal) {
+  const std::vector<std::string> words = programCommand(VEXTREL_BINARY);
+  std::vector<char*> command;
+  for (const std::string& word : words) {
+    command.push_back(const_cast<char*>(word.c_str()));
+  }
+  command.push_back(nullptr);
   const pid_t child = fork();
   if (child != 0) return child;
-  if (chdir(directory.c_str()) != 0) _exit(126);
+  if (chdir(directory.c_str()) != 0 || setsid() < 0 ||
+      ioctl(terminal, TIOCSCTTY, 0) != 0) {
+    _exit(126);
+  }
   for (int fd = 0; fd <= 2; ++fd) dup2(terminal, fd);
-  execl(VEXTREL_BINARY, VEXTREL_BINARY, static_cast<char*>(nullptr));
+  execvp(command[0], command.data());
   _exit(127);
 }
 
@@ -174,8 +196,13 @@ bool leftLineMode(int terminal, int waitMs) {
 }
 
 TEST(SignalTest, AStopSignalAtTheKeyWaitPutsTheTerminalBack) {
-  for (const int signal : kStopSignals) {
-    SCOPED_TRACE(signalName(signal));
+  const struct {
+    int signal;
+    bool typed;  // Ctrl-C typed on the terminal, else sent by kill
+  } cases[] = {{SIGINT, true}, {SIGINT, false}, {SIGTERM, false},
+               {SIGHUP, false}};
+  for (const auto& [signal, typed] : cases) {
+    SCOPED_TRACE(signalName(signal) + (typed ? " typed" : " sent"));
     PseudoTerminal terminal;
     if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal here";
     termios before;
@@ -187,7 +214,11 @@ TEST(SignalTest, AStopSignalAtTheKeyWaitPutsTheTerminalBack) {
     ASSERT_TRUE(terminal.waitFor("Hit any key to return to system", 10000))
         << terminal.shown();
     ASSERT_TRUE(leftLineMode(terminal.programSide(), 5000));
-    ::kill(pid, signal);
+    if (typed) {
+      ASSERT_TRUE(terminal.type("\x03"));
+    } else {
+      ::kill(pid, signal);
+    }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
