@@ -1,13 +1,19 @@
 // The program killed with SIGKILL at random moments of a run on a board of
 // thousands of calls: each bulletin is afterwards either the one of the
-// earlier run or the complete new one, never a mix or a part.
+// earlier run or the complete new one, never a mix or a part, and the next
+// run removes the temporary files that the killed one left. A run that is
+// alive keeps its temporary file whatever other runs do meanwhile.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <iostream>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "reliability/board.h"
 #include "reliability/figures.h"
@@ -56,6 +62,7 @@ TEST(KillTest, EachBulletinIsTheOldOrTheNewOneAfterSigkill) {
   long killed = 0;
   long broken = 0;
   long leftover = 0;
+  long leftAfterNextRun = 0;
   long keptOld = 0;
   long madeNew = 0;
   for (int kill = 0; kill < kKills; ++kill) {
@@ -86,6 +93,13 @@ TEST(KillTest, EachBulletinIsTheOldOrTheNewOneAfterSigkill) {
       EXPECT_EQ(after.at(unchanged), board.at(unchanged)) << unchanged;
     }
     leftover += static_cast<long>(temporaryBulletins(dir.path()).size());
+
+    // The next run finds the temporaries of the killed one unlocked.
+    timedRun(dir.path());
+    EXPECT_EQ(differences(readDirectory(dir.path()), fresh), "");
+    const std::size_t left = temporaryBulletins(dir.path()).size();
+    EXPECT_EQ(left, 0u);
+    leftAfterNextRun += static_cast<long>(left);
     removeTemporaryBulletins(dir.path());
   }
   printFigures("kill", {{"runs", kKills},
@@ -93,8 +107,80 @@ TEST(KillTest, EachBulletinIsTheOldOrTheNewOneAfterSigkill) {
                         {"bulletins-old", keptOld},
                         {"bulletins-new", madeNew},
                         {"broken", broken},
-                        {"leftover-temp", leftover}});
+                        {"leftover-temp", leftover},
+                        {"leftover-after-next-run", leftAfterNextRun}});
   EXPECT_EQ(broken, 0);
+}
+
+// The inode of `path`, or 0 when there is no such file.
+ino_t inodeOf(const std::string& path) {
+  struct stat status;
+  return lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// A run stopped (SIGSTOP) while its temporary file exists, or pid 0 when no
+// try caught one in time.
+struct HeldRun {
+  pid_t pid = 0;
+  std::string temporary;  // host path
+};
+
+HeldRun stopWhileWriting(const std::string& directory,
+                         const DirectoryContents& board) {
+  constexpr int kTries = 50;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    writeDirectory(directory, board);
+    const pid_t pid =
+        startProcess(programCommand(VEXTREL_BINARY), directory);
+    std::vector<std::string> found;
+    while (found.empty()) {
+      found = temporaryBulletins(directory);
+      if (found.empty() && waitpid(pid, nullptr, WNOHANG) == pid) break;
+    }
+    if (found.empty()) continue;
+    ::kill(pid, SIGSTOP);
+    const std::string temporary = directory + "/" + found.front();
+    if (inodeOf(temporary) != 0) return {pid, temporary};
+    // It was put in place before the run stopped.
+    ::kill(pid, SIGCONT);
+    waitForProcess(pid);
+  }
+  return {};
+}
+
+TEST(KillTest, ALiveRunsTemporaryIsLeftAndAKilledRunsIsRemoved) {
+  const DirectoryContents board = boardWithCalls(kCalls);
+  TempDir dir;
+  writeDirectory(dir.path(), board);
+  timedRun(dir.path());
+  const DirectoryContents fresh = readDirectory(dir.path());
+
+  const HeldRun held = stopWhileWriting(dir.path(), board);
+  if (held.pid == 0) {
+    GTEST_SKIP() << "no run could be stopped while it wrote a bulletin: "
+                    "the machine writes them faster than it can look";
+  }
+  const ino_t inode = inodeOf(held.temporary);
+
+  // Another run while the first is alive, only stopped: its file stays.
+  writeDirectory(dir.path(), board);
+  timedRun(dir.path());
+  EXPECT_EQ(inodeOf(held.temporary), inode) << held.temporary;
+
+  // Let go, the first run finishes as if nothing had happened.
+  ::kill(held.pid, SIGCONT);
+  EXPECT_EQ(waitForProcess(held.pid).exitStatus, 0);
+  EXPECT_EQ(differences(readDirectory(dir.path()), fresh), "");
+
+  // Killed while stopped, a run leaves its file; the next run removes it.
+  const HeldRun killed = stopWhileWriting(dir.path(), board);
+  ASSERT_NE(killed.pid, 0);
+  ::kill(killed.pid, SIGKILL);
+  waitForProcess(killed.pid);
+  EXPECT_NE(inodeOf(killed.temporary), 0u);
+  timedRun(dir.path());
+  EXPECT_EQ(inodeOf(killed.temporary), 0u) << killed.temporary;
+  EXPECT_EQ(differences(readDirectory(dir.path()), fresh), "");
 }
 
 }  // namespace
