@@ -1,7 +1,8 @@
 // Real faults of the host, not injected ones: a file system that fills up,
-// read-only files and mounts, a directory where the user file should be,
-// files and directories that an unprivileged user may not use, and nodes
-// that run as different users. The board keeps its bulletins in OUT and its
+// a file-size limit, read-only files and mounts, a directory where the user
+// file should be, files and directories that an unprivileged user may not
+// use, nodes that run as different users, and links planted in a bulletin
+// directory that others may write. The board keeps its bulletins in OUT and its
 // caller log in LOGS, so that each can be given a fault of its own.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -140,6 +141,7 @@ struct FullDiskCase {
 
 // Each bulletin of this board is more than 1.5 MB.
 constexpr int kLargeBoard = 20000;
+constexpr int kSmallBoard = 60;
 
 const FullDiskCase kFullDiskCases[] = {
     {"no room for the plain bulletin", "size=1m", msg::kDiskFull, false},
@@ -168,6 +170,45 @@ TEST_F(RealFaultsTest, FullFileSystemKeepsTheBulletins) {
       expected[kPlainBulletin] = fresh.at(kPlainBulletin);
     }
     EXPECT_EQ(differences(readDirectory(board.out()), expected), "");
+  }
+}
+
+// A file-size limit (ulimit -f) below the size of the plain bulletin: the
+// write fails, as on a full disk, instead of the limit ending the run.
+TEST_F(RealFaultsTest, AFileSizeLimitIsADiskFull) {
+  LaidOutBoard board(kLargeBoard);
+  // 1000 blocks of 512 bytes (1024 for some shells): well below 1.5 MB.
+  std::vector<std::string> command = {"/bin/sh", "-c",
+                                      "ulimit -f 1000 && exec \"$@\"", "sh"};
+  for (const std::string& word : programCommand(VEXTREL_BINARY)) {
+    command.push_back(word);
+  }
+  const Finished run = runCommand(command, board.path());
+  EXPECT_TRUE(reports(run, msg::kDiskFull)) << run.output;
+  EXPECT_EQ(differences(readDirectory(board.out()), board.oldBulletins()), "");
+}
+
+// A disk mounted read-only is a write-protected disk, whether the bulletins
+// are there to be replaced or are still to be created.
+TEST_F(RealFaultsTest, BulletinsOnAReadOnlyFileSystemArePermissionDenied) {
+  for (const bool bulletinsThere : {true, false}) {
+    SCOPED_TRACE(bulletinsThere ? "replacing the bulletins"
+                                : "creating the bulletins");
+    LaidOutBoard board(kSmallBoard);
+    Tmpfs disk(board.out(), "size=1m");
+    if (!disk.error().empty()) {
+      GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.error()
+                   << "): a read-only file system needs root or CAP_SYS_ADMIN";
+    }
+    const DirectoryContents before =
+        bulletinsThere ? board.oldBulletins() : DirectoryContents{};
+    writeDirectory(board.out(), before);
+    const std::string error = disk.remountReadOnly();
+    ASSERT_EQ(error, "");
+
+    const Finished run = runAsThisUser(board);
+    EXPECT_TRUE(reports(run, msg::kPermissionDenied)) << run.output;
+    EXPECT_EQ(differences(readDirectory(board.out()), before), "");
   }
 }
 
@@ -202,8 +243,6 @@ class ReadOnlyBind {
   std::string error_;
   bool mounted_ = false;
 };
-
-constexpr int kSmallBoard = 60;
 
 TEST_F(RealFaultsTest, ReadOnlyUserFileIsReadAndLeftAsItWas) {
   LaidOutBoard board(kSmallBoard);
@@ -371,6 +410,103 @@ TEST_F(RealFaultsTest, NodesRunningAsDifferentUsersReplaceEachOthersBulletins) {
       struct stat status;
       ASSERT_EQ(stat(board.bulletin(name).c_str(), &status), 0);
       EXPECT_EQ(status.st_mode & 0777, 0666u) << name;
+    }
+  }
+}
+
+// --- Bulletin directories that others may write ------------------------------
+
+// Runs `command` as user `uid` of nobody's group.
+Finished runCommandAs(uid_t uid, const std::vector<std::string>& command,
+                      const std::string& directory) {
+  std::vector<std::string> asUser = {
+      kSetpriv, "--reuid=" + std::to_string(uid),
+      "--regid=" + std::to_string(kNobodysGroup), "--clear-groups"};
+  asUser.insert(asUser.end(), command.begin(), command.end());
+  return runCommand(asUser, directory);
+}
+
+// In a sticky directory only a file's owner may replace it: another user's
+// bulletin is refused as opening it for writing would be, though anyone may
+// write it.
+TEST_F(RealFaultsTest, AnotherUsersBulletinInAStickyDirectoryIsAnAccessError) {
+  const std::string reason = whyNotUnprivileged();
+  if (!reason.empty()) GTEST_SKIP() << reason;
+  LaidOutBoard board(kSmallBoard);
+  openToEveryone(board);
+  chmod(board.out().c_str(), 01777);
+  for (const char* name : {kPlainBulletin, kColourBulletin}) {
+    ASSERT_EQ(chown(board.bulletin(name).c_str(), kOtherUser, kNobodysGroup), 0);
+  }
+  const Finished run = runAs(board, kNobody);
+  EXPECT_TRUE(reports(run, msg::kAccessError)) << run.output;
+  EXPECT_EQ(differences(readDirectory(board.out()), board.oldBulletins()), "");
+}
+
+struct PlantedLinkCase {
+  const char* name;
+  mode_t directoryMode;  // of the bulletin directory, owned by root
+  uid_t planter;         // who made the link
+  uid_t runner;          // who runs the program
+  bool followed;
+};
+
+const PlantedLinkCase kPlantedLinkCases[] = {
+    {"another user's link in a sticky directory", 01777, kOtherUser, kNobody,
+     false},
+    {"another user's link in a world-writable directory", 0777, kOtherUser,
+     kNobody, false},
+    {"another user's link, run by root", 01777, kOtherUser, 0, false},
+    {"the runner's own link", 01777, kNobody, kNobody, true},
+    {"a link of the directory's owner", 01777, 0, kNobody, true},
+};
+
+// A link in a bulletin directory that others may write is followed only as
+// the kernel's protected-symlinks rule would follow it, so that nobody can
+// make a run write over a file of their choosing.
+TEST_F(RealFaultsTest, ALinkPlantedInAnOpenDirectoryIsFollowedOnlyIfTrusted) {
+  const std::string reason = whyNotUnprivileged();
+  if (!reason.empty()) GTEST_SKIP() << reason;
+  const DirectoryContents fresh = freshBulletins(kSmallBoard);
+  for (const PlantedLinkCase& test : kPlantedLinkCases) {
+    SCOPED_TRACE(test.name);
+    LaidOutBoard board(kSmallBoard);
+    openToEveryone(board);
+    // A file that the runner may write, outside the bulletin directory.
+    const std::string chosen = board.path() + "/CHOSEN.TXT";
+    const std::string kept = "a file somebody chose\r\n";
+    writeFile(chosen, kept);
+    chmod(chosen.c_str(), 0666);
+    // The runner's colour bulletin, which it may replace in any directory.
+    ASSERT_EQ(chown(board.bulletin(kColourBulletin).c_str(), test.runner,
+                    kNobodysGroup),
+              0);
+    const std::string link = board.bulletin(kPlainBulletin);
+    std::filesystem::remove(link);
+    const Finished planted =
+        test.planter == 0
+            ? runCommand({"ln", "-s", chosen, link}, board.path())
+            : runCommandAs(test.planter, {"ln", "-s", chosen, link},
+                           board.path());
+    ASSERT_EQ(planted.exitStatus, 0) << planted.output;
+    chmod(board.out().c_str(), test.directoryMode);
+
+    const Finished run = runAs(board, test.runner);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    if (test.followed) {
+      EXPECT_EQ(run.exitStatus, 0) << run.output;
+      EXPECT_EQ(readFile(chosen), fresh.at(kPlainBulletin));
+      EXPECT_EQ(readFile(board.bulletin(kColourBulletin)),
+                fresh.at(kColourBulletin));
+    } else {
+      EXPECT_TRUE(reports(run, msg::kAccessError)) << run.output;
+      EXPECT_EQ(readFile(chosen), kept);
+      EXPECT_EQ(readFile(board.bulletin(kColourBulletin)),
+                board.oldBulletins().at(kColourBulletin));
+    }
+    EXPECT_EQ(temporaryBulletins(board.out()), std::vector<std::string>{});
+    for (const std::string& name : listDirectory(board.path())) {
+      EXPECT_FALSE(name.starts_with(".CHOSEN.TXT.")) << name;
     }
   }
 }
