@@ -4,7 +4,9 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/board_files.h"
@@ -250,6 +252,58 @@ TEST_F(BulletinTest, ExistingBulletinIsReplacedUnderItsOwnName) {
   EXPECT_NE(readFile(board.dir().file("today.bbs")), "old");
   EXPECT_FALSE(fileExists(board.dir().file("TODAY.BBS")));
   EXPECT_TRUE(fileExists(board.dir().file("TODAY.ANS")));
+}
+
+// A day of two calls, and the bulletins a board with plain files gets for it.
+const std::vector<std::string> kTwoCalls = {
+    logonLine("Alpha", "12/23/26", "08:00"),
+    logoffLine("Alpha", "12/23/26", "08:05"),
+    logonLine("Beta", "12/23/26", "09:00"),
+    logoffLine("Beta", "12/23/26", "09:10")};
+
+std::pair<std::string, std::string> bulletinsOfTwoCalls() {
+  Board board;
+  board.log(kTwoCalls);
+  EXPECT_EQ(board.run("2026-12-23").exitStatus, 0);
+  return {board.plain(), board.colour()};
+}
+
+// The board shows its bulletins through symbolic links: the files they
+// point at are renewed, and the links stay. A link to a file not there yet
+// gets it created.
+TEST_F(BulletinTest, ABulletinThatIsALinkRenewsTheFileItPointsAt) {
+  const auto [plain, colour] = bulletinsOfTwoCalls();
+  Board board;
+  board.log(kTwoCalls);
+  const std::string shown = board.dir().file("shown");
+  std::filesystem::create_directory(shown);
+  writeFile(shown + "/today.txt", "yesterday's plain bulletin\r\n");
+  std::filesystem::create_symlink("shown/today.txt",
+                                  board.dir().file("TODAY.BBS"));
+  std::filesystem::create_symlink(shown + "/colour.ans",
+                                  board.dir().file("TODAY.ANS"));
+  const ProgramResult result = board.run("2026-12-23");
+  ASSERT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_TRUE(std::filesystem::is_symlink(board.dir().file("TODAY.BBS")));
+  EXPECT_TRUE(std::filesystem::is_symlink(board.dir().file("TODAY.ANS")));
+  EXPECT_EQ(readFile(shown + "/today.txt"), plain);
+  EXPECT_EQ(readFile(shown + "/colour.ans"), colour);
+  EXPECT_EQ(listDirectory(shown),
+            (std::vector<std::string>{"colour.ans", "today.txt"}));
+}
+
+// A bulletin with a second name: the bulletin gets a new file of its own,
+// and the other name keeps the old one.
+TEST_F(BulletinTest, AHardLinkedBulletinGetsANewFileOfItsOwn) {
+  const auto [plain, colour] = bulletinsOfTwoCalls();
+  Board board;
+  board.log(kTwoCalls);
+  writeFile(board.dir().file("TODAY.BBS"), "old\r\n");
+  std::filesystem::create_hard_link(board.dir().file("TODAY.BBS"),
+                                    board.dir().file("OLD.BBS"));
+  ASSERT_EQ(board.run("2026-12-23").exitStatus, 0);
+  EXPECT_EQ(board.plain(), plain);
+  EXPECT_EQ(readFile(board.dir().file("OLD.BBS")), "old\r\n");
 }
 
 }  // namespace
