@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the reliability tests of a build (ctest label "reliability") and prints
 # their figures: faults injected and files kept intact, kills and bulletins
-# broken, concurrent runs and bulletins mixed, the real-fault tests, and the
-# fuzz figures when a fuzz run left build-*/fuzz-summary.txt.
+# broken, temporaries left by killed runs and by the runs after them, runs
+# ended by each stop signal and temporaries left, concurrent runs and
+# bulletins mixed, the real-fault tests, and the fuzz figures when a fuzz run
+# left build-*/fuzz-summary.txt.
 # Usage: scripts/reliability.sh [build-dir]   (default: build)
 # Exits non-zero when a test fails or a figure shows a failure.
 set -uo pipefail
@@ -50,13 +52,38 @@ runs=$(figure kill runs)
 killed=$(figure kill killed-while-running)
 broken=$(figure kill broken)
 leftover=$(figure kill leftover-temp)
+after_next=$(figure kill leftover-after-next-run)
 if [ -n "$runs" ]; then
   echo "  kill tests: $runs runs killed with SIGKILL ($killed before they ended)," \
-       "$broken bulletins found broken, $leftover temporary files left over"
+       "$broken bulletins found broken, $leftover temporary files left by the" \
+       "killed runs, $after_next left after the next run"
 else
   echo "  kill tests: not run"
 fi
 check "$broken" -eq 0
+check "$after_next" -eq 0
+
+signal_runs=$(figure signals runs)
+signal_broken=$(figure signals broken)
+signal_leftover=$(figure signals leftover-temp)
+finished_first=$(figure signals finished-first)
+if [ -n "$signal_runs" ]; then
+  echo "  stop signals: $signal_runs runs signalled at random moments," \
+       "$finished_first finished first, $signal_broken bulletins found broken," \
+       "$signal_leftover temporary files left over"
+  for signal in INT TERM HUP; do
+    ended=$(figure signals "ended-by-$signal")
+    echo "    SIG$signal: ${ended:-?} runs ended by it"
+    check "$ended" -gt 0
+  done
+  key_wait=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: SignalTest\.AStopSignalAtTheKeyWait' "$log" |
+    sed -E 's/.* \.*( +|\*\*\*)([A-Za-z]+).*/\2/')
+  echo "    at the key wait on a terminal, echo and line editing put back: ${key_wait:-not run}"
+else
+  echo "  stop signals: not run"
+fi
+check "$signal_leftover" -eq 0
+check "$signal_broken" -eq 0
 
 concurrent=$(figure concurrency runs)
 rounds=$(figure concurrency rounds)
