@@ -41,13 +41,20 @@ std::string_view hardwareMessage(int error) {
     case ENXIO:
     case ENODEV:
       return msg::kDeviceUnavailable;
+    // A device, or a network or user-space file system, that does not answer.
     case ETIMEDOUT:
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
       return msg::kDeviceTimeout;
     case ENOMEDIUM:
       return msg::kDiskNotReady;
     case EMEDIUMTYPE:
       return msg::kDiskMediaError;
+    // Also a network file system whose server lost the file, or failed.
     case EIO:
+    case ESTALE:
+    case EREMOTEIO:
       return msg::kDeviceIoError;
     default:
       return "";
