@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,15 +9,16 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 
 namespace vextrel {
 namespace {
 
+using testing::PseudoTerminal;
 using testing::readFile;
 using testing::TempDir;
 
@@ -37,46 +37,6 @@ class Redirection {
  private:
   int fd_;
   int saved_;
-};
-
-// A pseudo-terminal: the program's side and the user's side.
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    user_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (user_ < 0 || grantpt(user_) != 0 || unlockpt(user_) != 0) return;
-    program_ = open(ptsname(user_), O_RDWR | O_NOCTTY);
-  }
-  ~PseudoTerminal() {
-    if (program_ >= 0) close(program_);
-    if (user_ >= 0) close(user_);
-  }
-  bool ready() const { return program_ >= 0; }
-  int programSide() const { return program_; }
-
-  // Types `keys` as the user.
-  void type(std::string_view keys) const {
-    EXPECT_EQ(::write(user_, keys.data(), keys.size()),
-              static_cast<ssize_t>(keys.size()));
-  }
-
-  // What the program has shown so far, waiting up to `waitMs` for the first
-  // byte.
-  std::string screen(int waitMs = 1000) const {
-    std::string shown;
-    pollfd ready{user_, POLLIN, 0};
-    while (poll(&ready, 1, shown.empty() ? waitMs : 50) > 0) {
-      char buffer[256];
-      const ssize_t got = read(user_, buffer, sizeof buffer);
-      if (got <= 0) break;
-      shown.append(buffer, static_cast<std::size_t>(got));
-    }
-    return shown;
-  }
-
- private:
-  int user_ = -1;
-  int program_ = -1;
 };
 
 bool sameTerminalMode(const termios& a, const termios& b) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "reliability/process.h"
 #include "support/board_files.h"
 #include "support/user_records.h"
 #include "support/temp_dir.h"
@@ -105,6 +106,18 @@ std::string differences(const DirectoryContents& actual,
     if (!expected.contains(name)) found += " extra " + name + ";";
   }
   return found;
+}
+
+FaultlessRuns faultlessRuns(const std::vector<std::string>& command,
+                            const DirectoryContents& board,
+                            const std::string& directory) {
+  FaultlessRuns runs;
+  for (int i = 0; i < 3; ++i) {
+    writeDirectory(directory, board);
+    runs.longest = std::max(runs.longest, timedRun(command, directory));
+  }
+  runs.fresh = readDirectory(directory);
+  return runs;
 }
 
 std::vector<std::string> temporaryBulletins(const std::string& path) {

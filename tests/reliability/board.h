@@ -4,6 +4,7 @@
 #ifndef VEXTREL_TESTS_RELIABILITY_BOARD_H_
 #define VEXTREL_TESTS_RELIABILITY_BOARD_H_
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,19 @@ void writeDirectory(const std::string& path, const DirectoryContents& contents);
 // The names that are missing, extra or different in `actual`, for messages.
 std::string differences(const DirectoryContents& actual,
                         const DirectoryContents& expected);
+
+// What runs of a board without faults give: the directory afterwards, with
+// the new bulletins, and how long the longest run took.
+struct FaultlessRuns {
+  DirectoryContents fresh;
+  std::chrono::steady_clock::duration longest{};
+};
+
+// Runs `command` three times on `board`, written anew into `directory` each
+// time; a run that fails fails the test.
+FaultlessRuns faultlessRuns(const std::vector<std::string>& command,
+                            const DirectoryContents& board,
+                            const std::string& directory);
 
 // The hidden files that runs replacing the bulletins create beside them.
 std::vector<std::string> temporaryBulletins(const std::string& path);

@@ -32,25 +32,12 @@ constexpr int kKills = 30;
 // Fixed, so that a failure can be repeated.
 constexpr unsigned kSeed = 19951015;
 
-Clock::duration timedRun(const std::string& directory) {
-  const Clock::time_point start = Clock::now();
-  const ProcessEnd end = waitForProcess(startProcess(programCommand(VEXTREL_BINARY), directory));
-  EXPECT_EQ(end.exitStatus, 0);
-  return Clock::now() - start;
-}
-
 TEST(KillTest, EachBulletinIsTheOldOrTheNewOneAfterSigkill) {
   const DirectoryContents board = boardWithCalls(kCalls);
   TempDir dir;
-  writeDirectory(dir.path(), board);
-
   // The new bulletins, and how long a whole run takes.
-  Clock::duration longest{};
-  for (int i = 0; i < 3; ++i) {
-    writeDirectory(dir.path(), board);
-    longest = std::max(longest, timedRun(dir.path()));
-  }
-  const DirectoryContents fresh = readDirectory(dir.path());
+  const auto [fresh, longest] =
+      faultlessRuns(programCommand(VEXTREL_BINARY), board, dir.path());
   ASSERT_NE(fresh.at(kPlainBulletin), board.at(kPlainBulletin));
   std::cout << "a whole run takes up to "
             << std::chrono::duration_cast<std::chrono::milliseconds>(longest)
@@ -95,7 +82,7 @@ TEST(KillTest, EachBulletinIsTheOldOrTheNewOneAfterSigkill) {
     leftover += static_cast<long>(temporaryBulletins(dir.path()).size());
 
     // The next run finds the temporaries of the killed one unlocked.
-    timedRun(dir.path());
+    timedRun(programCommand(VEXTREL_BINARY), dir.path());
     EXPECT_EQ(differences(readDirectory(dir.path()), fresh), "");
     const std::size_t left = temporaryBulletins(dir.path()).size();
     EXPECT_EQ(left, 0u);
@@ -130,8 +117,7 @@ HeldRun stopWhileWriting(const std::string& directory,
   constexpr int kTries = 50;
   for (int attempt = 0; attempt < kTries; ++attempt) {
     writeDirectory(directory, board);
-    const pid_t pid =
-        startProcess(programCommand(VEXTREL_BINARY), directory);
+    const pid_t pid = startProcess(programCommand(VEXTREL_BINARY), directory);
     std::vector<std::string> found;
     while (found.empty()) {
       found = temporaryBulletins(directory);
@@ -151,9 +137,8 @@ HeldRun stopWhileWriting(const std::string& directory,
 TEST(KillTest, ALiveRunsTemporaryIsLeftAndAKilledRunsIsRemoved) {
   const DirectoryContents board = boardWithCalls(kCalls);
   TempDir dir;
-  writeDirectory(dir.path(), board);
-  timedRun(dir.path());
-  const DirectoryContents fresh = readDirectory(dir.path());
+  const DirectoryContents fresh =
+      faultlessRuns(programCommand(VEXTREL_BINARY), board, dir.path()).fresh;
 
   const HeldRun held = stopWhileWriting(dir.path(), board);
   if (held.pid == 0) {
@@ -164,7 +149,7 @@ TEST(KillTest, ALiveRunsTemporaryIsLeftAndAKilledRunsIsRemoved) {
 
   // Another run while the first is alive, only stopped: its file stays.
   writeDirectory(dir.path(), board);
-  timedRun(dir.path());
+  timedRun(programCommand(VEXTREL_BINARY), dir.path());
   EXPECT_EQ(inodeOf(held.temporary), inode) << held.temporary;
 
   // Let go, the first run finishes as if nothing had happened.
@@ -178,7 +163,7 @@ TEST(KillTest, ALiveRunsTemporaryIsLeftAndAKilledRunsIsRemoved) {
   ::kill(killed.pid, SIGKILL);
   waitForProcess(killed.pid);
   EXPECT_NE(inodeOf(killed.temporary), 0u);
-  timedRun(dir.path());
+  timedRun(programCommand(VEXTREL_BINARY), dir.path());
   EXPECT_EQ(inodeOf(killed.temporary), 0u) << killed.temporary;
   EXPECT_EQ(differences(readDirectory(dir.path()), fresh), "");
 }

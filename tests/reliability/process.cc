@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 
 namespace vextrel::testing {
@@ -65,6 +67,14 @@ ProcessEnd waitForProcess(pid_t pid) {
   if (WIFEXITED(status)) end.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
   return end;
+}
+
+std::chrono::steady_clock::duration timedRun(
+    const std::vector<std::string>& command, const std::string& directory) {
+  const auto start = std::chrono::steady_clock::now();
+  const ProcessEnd end = waitForProcess(startProcess(command, directory));
+  EXPECT_EQ(end.exitStatus, 0) << "signal " << end.signal;
+  return std::chrono::steady_clock::now() - start;
 }
 
 }  // namespace vextrel::testing

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ pid_t startProcess(const std::vector<std::string>& command,
 
 // Waits for process `pid` to end.
 ProcessEnd waitForProcess(pid_t pid);
+
+// Runs `command` in `directory` to its end and gives how long it took; a
+// run that does not exit with status 0 fails the test.
+std::chrono::steady_clock::duration timedRun(
+    const std::vector<std::string>& command, const std::string& directory);
 
 }  // namespace vextrel::testing
 

@@ -2,9 +2,7 @@
 // timeout) and SIGHUP (a logoff script's caller dropping carrier), at random
 // moments of a run and at the key wait of a failed run on a terminal: it
 // leaves no temporary file, puts the terminal back, and ends by the signal.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -23,6 +21,7 @@
 #include "reliability/figures.h"
 #include "reliability/process.h"
 #include "support/program.h"
+#include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 
 namespace vextrel::testing {
@@ -39,23 +38,11 @@ constexpr unsigned kSeed = 19951015;
 
 std::string signalName(int signal) { return sigabbrev_np(signal); }
 
-Clock::duration timedRun(const std::string& directory) {
-  const Clock::time_point start = Clock::now();
-  const ProcessEnd end =
-      waitForProcess(startProcess(programCommand(VEXTREL_BINARY), directory));
-  EXPECT_EQ(end.exitStatus, 0);
-  return Clock::now() - start;
-}
-
 TEST(SignalTest, StopSignalsAtRandomMomentsLeaveNoTemporaryFile) {
   const DirectoryContents board = boardWithCalls(kCalls);
   TempDir dir;
-  Clock::duration longest{};
-  for (int i = 0; i < 3; ++i) {
-    writeDirectory(dir.path(), board);
-    longest = std::max(longest, timedRun(dir.path()));
-  }
-  const DirectoryContents fresh = readDirectory(dir.path());
+  const auto [fresh, longest] =
+      faultlessRuns(programCommand(VEXTREL_BINARY), board, dir.path());
   ASSERT_NE(fresh.at(kPlainBulletin), board.at(kPlainBulletin));
   std::cout << "a whole run writes bulletins of "
             << fresh.at(kPlainBulletin).size() << " and "
@@ -115,51 +102,17 @@ TEST(SignalTest, StopSignalsAtRandomMomentsLeaveNoTemporaryFile) {
 
 // --- The key wait on a terminal ---------------------------------------------
 
-// A pseudo-terminal: the program's side and the user's side.
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    user_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (user_ < 0 || grantpt(user_) != 0 || unlockpt(user_) != 0) return;
-    program_ = open(ptsname(user_), O_RDWR | O_NOCTTY);
+// Reads what the program shows on `terminal` into `shown` until `text`
+// appears or `waitMs` pass; true when it appeared.
+bool showsWithin(const PseudoTerminal& terminal, std::string_view text,
+                 int waitMs, std::string& shown) {
+  const Clock::time_point end =
+      Clock::now() + std::chrono::milliseconds(waitMs);
+  while (shown.find(text) == std::string::npos && Clock::now() < end) {
+    shown += terminal.screen(50);
   }
-  ~PseudoTerminal() {
-    if (program_ >= 0) close(program_);
-    if (user_ >= 0) close(user_);
-  }
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-  bool ready() const { return program_ >= 0; }
-  int programSide() const { return program_; }
-
-  // Reads what the program shows until `text` appears or `waitMs` pass.
-  bool waitFor(std::string_view text, int waitMs) {
-    const Clock::time_point end =
-        Clock::now() + std::chrono::milliseconds(waitMs);
-    while (shown_.find(text) == std::string::npos && Clock::now() < end) {
-      pollfd ready{user_, POLLIN, 0};
-      if (poll(&ready, 1, 50) <= 0) continue;
-      char buffer[256];
-      const ssize_t got = read(user_, buffer, sizeof buffer);
-      if (got <= 0) break;
-      shown_.append(buffer, static_cast<std::size_t>(got));
-    }
-    return shown_.find(text) != std::string::npos;
-  }
-  const std::string& shown() const { return shown_; }
-
-  // Types `keys` on the terminal, as its user would.
-  bool type(std::string_view keys) {
-    return write(user_, keys.data(), keys.size()) ==
-           static_cast<ssize_t>(keys.size());
-  }
-
- private:
-  int user_ = -1;
-  int program_ = -1;
-  std::string shown_;
-};
+  return shown.find(text) != std::string::npos;
+}
 
 // Starts the program in `directory` with the terminal as its console and
 // controlling terminal, so that a Ctrl-C typed on it interrupts the program.
@@ -211,11 +164,13 @@ TEST(SignalTest, AStopSignalAtTheKeyWaitPutsTheTerminalBack) {
     // No settings file: the run fails and waits for a key.
     TempDir board;
     const pid_t pid = startOnTerminal(board.path(), terminal.programSide());
-    ASSERT_TRUE(terminal.waitFor("Hit any key to return to system", 10000))
-        << terminal.shown();
+    std::string shown;
+    ASSERT_TRUE(showsWithin(terminal, "Hit any key to return to system", 10000,
+                            shown))
+        << shown;
     ASSERT_TRUE(leftLineMode(terminal.programSide(), 5000));
     if (typed) {
-      ASSERT_TRUE(terminal.type("\x03"));
+      terminal.type("\x03");
     } else {
       ::kill(pid, signal);
     }
