@@ -363,6 +363,15 @@ const UnprivilegedCase kUnprivilegedCases[] = {
        chmod(board.bulletin(kColourBulletin).c_str(), 0444);
      },
      msg::kAccessError, true},
+    // The file renewed is the one that has to be writable.
+    {"a plain bulletin that links to a read-only file",
+     [](const LaidOutBoard& board) {
+       const std::string shown = board.path() + "/SHOWN.BBS";
+       std::filesystem::rename(board.bulletin(kPlainBulletin), shown);
+       chmod(shown.c_str(), 0444);
+       std::filesystem::create_symlink(shown, board.bulletin(kPlainBulletin));
+     },
+     msg::kAccessError, false},
 };
 
 TEST_F(RealFaultsTest, FilesAnUnprivilegedUserMayNotUse) {
