@@ -1,6 +1,7 @@
 // A way for tests to make any file operation fail with a chosen host error,
-// so that every failure path can be exercised without a broken disk. Normal
-// runs never set it.
+// and a thread fail to start or to find memory, so that every failure path
+// can be exercised without a broken disk or a starved host. Normal runs
+// never set either hook.
 #ifndef VEXTREL_PLATFORM_FAULT_HOOK_H_
 #define VEXTREL_PLATFORM_FAULT_HOOK_H_
 
@@ -31,6 +32,20 @@ void setFaultHook(FaultHook hook);
 
 // The error the installed hook asks for, or 0 when there is none.
 int injectedFault(FileOperation operation, std::string_view hostPath);
+
+// What a thread that reads ahead of a run may find short: a thread to start
+// it on, memory for its work.
+enum class ThreadOperation { kStart, kAllocate };
+
+// Given the operation, true to make it fail. It is asked on the threads
+// that read ahead too, so it must be safe to call from several at once.
+using ThreadFaultHook = std::function<bool(ThreadOperation)>;
+
+// Installs `hook` (an empty one removes it), while no thread asks it.
+void setThreadFaultHook(ThreadFaultHook hook);
+
+// Whether the installed thread hook makes `operation` fail.
+bool injectedThreadFault(ThreadOperation operation);
 
 }  // namespace vextrel
 

@@ -1,0 +1,92 @@
+#include "platform/thread.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/fault_hook.h"
+
+namespace vextrel {
+namespace {
+
+// Writes over `bytes` of the stack, so that a stack smaller than asked for
+// would run into its guard page.
+int useStack(std::size_t bytes) {
+  volatile char block[4096];
+  std::memset(const_cast<char*>(block), 1, sizeof block);
+  return bytes <= sizeof block ? block[0]
+                               : block[1] + useStack(bytes - sizeof block);
+}
+
+TEST(ThreadTest, RunsItsWorkOnAStackOfTheSizeAskedFor) {
+  constexpr std::size_t kStack = 64 * 1024;
+  std::atomic<int> result = 0;
+  Thread thread;
+  ASSERT_TRUE(
+      thread.start([&result] { result = useStack(kStack / 2); }, kStack));
+  thread.join();
+  EXPECT_GT(result, 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized =
+    __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The size of the calling thread's stack as the host reports it, or 0.
+std::size_t ownStackBytes() {
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+  std::size_t bytes = 0;
+  pthread_attr_getstacksize(&attributes, &bytes);
+  pthread_attr_destroy(&attributes);
+  return bytes;
+}
+
+TEST(ThreadTest, TakesNoMoreAddressSpaceForItsStackThanAskedFor) {
+  if (kSanitized) {
+    GTEST_SKIP() << "a sanitized build gives its threads the host's default "
+                    "stack, which its runtime needs";
+  }
+  constexpr std::size_t kStack = 64 * 1024;
+  std::atomic<std::size_t> bytes = 0;
+  Thread thread;
+  ASSERT_TRUE(thread.start([&bytes] { bytes = ownStackBytes(); }, kStack));
+  thread.join();
+  EXPECT_GE(bytes, kStack);
+  // The host's default is megabytes; a page or two more than asked is the
+  // most the host rounds up by.
+  EXPECT_LE(bytes, kStack + 64 * 1024);
+}
+
+TEST(ThreadTest, AThreadTheHostRefusesNeverRunsItsWork) {
+  setThreadFaultHook([](ThreadOperation operation) {
+    return operation == ThreadOperation::kStart;
+  });
+  bool ran = false;
+  {
+    Thread thread;
+    EXPECT_FALSE(thread.start([&ran] { ran = true; }, 64 * 1024));
+  }
+  setThreadFaultHook({});
+  EXPECT_FALSE(ran);
+}
+
+TEST(ThreadTest, EndsBeforeItGoesOutOfScope) {
+  std::atomic<bool> ended = false;
+  {
+    Thread thread;
+    ASSERT_TRUE(thread.start([&ended] { ended = true; }, 64 * 1024));
+  }
+  EXPECT_TRUE(ended);
+}
+
+}  // namespace
+}  // namespace vextrel
