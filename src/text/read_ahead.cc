@@ -1,8 +1,11 @@
 #include "text/read_ahead.h"
 
 #include <algorithm>
-#include <system_error>
+#include <new>
+#include <thread>
 #include <utility>
+
+#include "platform/fault_hook.h"
 
 namespace vextrel {
 
@@ -14,26 +17,41 @@ int ReadAhead::threadsForHost() {
 std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
                                             std::size_t bufferSize,
                                             BufferMarker marker, int threads) {
-  std::unique_ptr<ReadAhead> readAhead(
-      new ReadAhead(source, bufferSize, std::move(marker), threads));
+  std::unique_ptr<ReadAhead> readAhead;
   try {
-    for (int i = 0; i < threads; ++i) {
-      readAhead->threads_.emplace_back(&ReadAhead::work, readAhead.get(), i);
-    }
-  } catch (const std::system_error&) {
-    // The destructor stops and joins the threads that did start.
+    readAhead.reset(new ReadAhead(source, std::move(marker), threads));
+  } catch (const std::bad_alloc&) {
     return nullptr;
   }
+  for (int i = 0; i < threads; ++i) readAhead->startThread(bufferSize);
+  if (readAhead->threads() == 0) return nullptr;
   return readAhead;
 }
 
-ReadAhead::ReadAhead(ByteSource& source, std::size_t bufferSize,
-                     BufferMarker marker, int threads)
+ReadAhead::ReadAhead(ByteSource& source, BufferMarker marker, int threads)
     : source_(source), marker_(std::move(marker)) {
   free_.resize(threads);
-  for (int i = 0; i < kBuffersPerThread * threads; ++i) {
-    free_[i % threads].emplace_back(bufferSize);
+  slots_.resize(kBuffersPerThread * threads);
+  threads_.reserve(threads);
+}
+
+void ReadAhead::startThread(std::size_t bufferSize) {
+  const int owner = threads();
+  std::vector<MarkedBuffer>& mine = free_[owner];
+  try {
+    mine.reserve(kBuffersPerThread + 1);
+    while (mine.size() < std::size_t{kBuffersPerThread}) {
+      mine.emplace_back(bufferSize);
+    }
+    if (threads_.emplace_back().start([this, owner] { work(owner); },
+                                      kStackBytes)) {
+      return;
+    }
+  } catch (const std::bad_alloc&) {
+    // No memory for this thread: the ones started do without it.
   }
+  if (threads() > owner) threads_.pop_back();
+  mine = {};
 }
 
 ReadAhead::~ReadAhead() {
@@ -42,7 +60,7 @@ ReadAhead::~ReadAhead() {
     stopping_ = true;
   }
   changed_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
+  for (Thread& thread : threads_) thread.join();
 }
 
 void ReadAhead::next(MarkedBuffer& buffer) {
@@ -52,11 +70,10 @@ void ReadAhead::next(MarkedBuffer& buffer) {
     buffer.endMark = false;
     return;
   }
-  changed_.wait(lock, [this] {
-    return !ready_.empty() && ready_.begin()->first == piecesHandedOut_;
-  });
-  Piece piece = std::move(ready_.begin()->second);
-  ready_.erase(ready_.begin());
+  std::optional<Piece>& slot = slots_[piecesHandedOut_ % slots_.size()];
+  changed_.wait(lock, [&slot] { return slot.has_value(); });
+  Piece piece = std::move(*slot);
+  slot.reset();
   ++piecesHandedOut_;
   std::swap(buffer, piece.buffer);
   free_[lastOwner_].push_back(std::move(piece.buffer));
@@ -82,6 +99,7 @@ bool ReadAhead::readNext(Piece& piece) {
 void ReadAhead::markPiece(Piece& piece) {
   if (piece.failure) return;
   try {
+    if (injectedThreadFault(ThreadOperation::kAllocate)) throw std::bad_alloc();
     markBuffer(marker_, piece.buffer);
   } catch (...) {
     piece.failure = std::current_exception();
@@ -92,13 +110,13 @@ void ReadAhead::markPiece(Piece& piece) {
 }
 
 void ReadAhead::work(int owner) {
-  std::deque<MarkedBuffer>& mine = free_[owner];
+  std::vector<MarkedBuffer>& mine = free_[owner];
   for (;;) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return !mine.empty() || stopping_; });
     if (stopping_) return;
-    Piece piece{std::move(mine.front()), nullptr, false, owner};
-    mine.pop_front();
+    Piece piece{std::move(mine.back()), nullptr, false, owner};
+    mine.pop_back();
     lock.unlock();
     std::uint64_t number = 0;
     {
@@ -112,7 +130,7 @@ void ReadAhead::work(int owner) {
     }
     markPiece(piece);
     lock.lock();
-    ready_.emplace(number, std::move(piece));
+    slots_[number % slots_.size()].emplace(std::move(piece));
     lock.unlock();
     changed_.notify_all();
   }

@@ -9,14 +9,13 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <exception>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <optional>
 #include <vector>
 
+#include "platform/thread.h"
 #include "text/byte_stream.h"
 #include "text/marked_buffer.h"
 
@@ -37,9 +36,15 @@ class ReadAhead {
   // on a CPU with the reader only slows it down.
   static int threadsForHost();
 
-  // Starts `threads` threads (at least 1) reading `source` into buffers of
-  // `bufferSize` bytes marked with `marker`; null when the host cannot
-  // start them, and the source is then read in line.
+  // The stack a thread that reads ahead needs: its work goes no deeper
+  // than the source's read, the marker and the unwinding of a failure.
+  static constexpr std::size_t kStackBytes = 64 * 1024;
+
+  // Starts up to `threads` threads (at least 1) reading `source` into
+  // buffers of `bufferSize` bytes marked with `marker`. A thread that the
+  // host cannot start, or whose buffers find no memory, is a thread fewer;
+  // null when none started, and the source, not read yet, is then read in
+  // line.
   static std::unique_ptr<ReadAhead> start(ByteSource& source,
                                           std::size_t bufferSize,
                                           BufferMarker marker, int threads);
@@ -57,6 +62,9 @@ class ReadAhead {
   // a Ctrl-Z.
   void next(MarkedBuffer& buffer);
 
+  // How many threads started; for tests.
+  int threads() const { return static_cast<int>(threads_.size()); }
+
  private:
   // A buffer on its way from the source to the reader.
   struct Piece {
@@ -66,12 +74,18 @@ class ReadAhead {
     int owner = 0;      // the thread whose buffer it is
   };
 
-  ReadAhead(ByteSource& source, std::size_t bufferSize, BufferMarker marker,
-            int threads);
+  // Reads `source` for at most `threads` threads, none started yet.
+  ReadAhead(ByteSource& source, BufferMarker marker, int threads);
+
+  // Gives the next thread its buffers of `bufferSize` bytes and starts it,
+  // unless there is no memory or no thread for it.
+  void startThread(std::size_t bufferSize);
 
   // The work of thread number `owner`: takes one of its free buffers,
   // fills it from the source in its turn, marks it and puts it with the
-  // ready ones, until the source ends.
+  // ready ones, until the source ends. The failures of the source and the
+  // marker travel with their piece; the rest only moves buffers that have
+  // room kept for them and takes locks, so that nothing escapes the thread.
   void work(int owner);
 
   // Fills `piece` with the next bytes of the source, unless the source
@@ -79,7 +93,8 @@ class ReadAhead {
   bool readNext(Piece& piece);
 
   // Marks `piece` for the reader, unless reading it failed; a failure to
-  // mark it ends the source there.
+  // mark it, such as finding no memory for its marks, ends the source
+  // there.
   void markPiece(Piece& piece);
 
   ByteSource& source_;
@@ -92,20 +107,27 @@ class ReadAhead {
   // Guards what follows.
   std::mutex mutex_;
   std::condition_variable changed_;
-  // Buffers move from the free ones of a thread to the thread, to ready_
-  // under their number in the file, and through next() back to the free
-  // ones of the same thread: a thread fills the buffers it filled before,
-  // which its CPU's cache may still hold.
-  std::vector<std::deque<MarkedBuffer>> free_;
+  // Buffers move from the free ones of a thread to the thread, to the slot
+  // of their number in the file, and through next() back to the free ones
+  // of the same thread: a thread fills the buffers it filled before, which
+  // its CPU's cache may still hold. Each thread's list has room for all of
+  // its buffers and the reader's first one, so that giving one back never
+  // asks for memory.
+  std::vector<std::vector<MarkedBuffer>> free_;
   // The thread whose buffer next() handed out last, which the reader gives
   // back with the next call.
   int lastOwner_ = 0;
-  std::map<std::uint64_t, Piece> ready_;
+  // The pieces read and not handed out yet, piece n in slot n modulo their
+  // count: there are never more of them than the threads' buffers, so they
+  // never share a slot.
+  std::vector<std::optional<Piece>> slots_;
   std::uint64_t piecesHandedOut_ = 0;
   // next() handed out the last buffer.
   bool drained_ = false;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  // Room for every thread is kept from the start, so that a thread that
+  // started always has its place.
+  std::vector<Thread> threads_;
 };
 
 }  // namespace vextrel

@@ -4,10 +4,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/fault_hook.h"
 #include "run/failure.h"
 #include "run/failure_messages.h"
 #include "support/catch_failure.h"
@@ -51,6 +56,24 @@ class CountingSource : public ByteSource {
   StringSource inner_;
   int failAt_;
 };
+
+// Installs a thread fault hook while it lives.
+class ThreadFaults {
+ public:
+  explicit ThreadFaults(ThreadFaultHook hook) {
+    setThreadFaultHook(std::move(hook));
+  }
+  ~ThreadFaults() { setThreadFaultHook({}); }
+  ThreadFaults(const ThreadFaults&) = delete;
+  ThreadFaults& operator=(const ThreadFaults&) = delete;
+};
+
+// A hook that refuses the thread starts numbered (from 0) in `refused`.
+ThreadFaultHook refusingStarts(std::set<int> refused) {
+  return [refused, asked = 0](ThreadOperation operation) mutable {
+    return operation == ThreadOperation::kStart && refused.contains(asked++);
+  };
+}
 
 // Each test runs with one thread that reads and marks, and with several.
 class ReadAheadTest : public ::testing::TestWithParam<int> {};
@@ -149,6 +172,74 @@ TEST_P(ReadAheadTest, HandsOutThePiecesInTheirOrderWhicheverThreadIsFirst) {
   std::string joined;
   for (const std::string& piece : readAll(*readAhead, 4)) joined += piece;
   EXPECT_EQ(joined, bytes);
+}
+
+TEST_P(ReadAheadTest, ThreadsThatCannotStartAreThreadsFewerNeverAGap) {
+  const int threads = GetParam();
+  std::string bytes;
+  for (char c = 'a'; c <= 'z'; ++c) bytes += std::string(4, c);
+  const std::vector<std::set<int>> refusals = {
+      {0}, {threads / 2}, {threads - 1}, {1, 2, 3}, {0, 1, 2, 3}};
+  for (const std::set<int>& refused : refusals) {
+    int expected = 0;
+    for (int i = 0; i < threads; ++i) expected += !refused.contains(i);
+    CountingSource source(bytes, 0);
+    const ThreadFaults faults(refusingStarts(refused));
+    const auto readAhead = ReadAhead::start(source, 4, {}, threads);
+    if (expected == 0) {
+      // The caller reads in line from where the source stands: untouched.
+      EXPECT_EQ(readAhead, nullptr);
+      EXPECT_EQ(source.reads, 0);
+      continue;
+    }
+    ASSERT_NE(readAhead, nullptr);
+    EXPECT_EQ(readAhead->threads(), expected);
+    std::string joined;
+    for (const std::string& piece : readAll(*readAhead, 4)) joined += piece;
+    EXPECT_EQ(joined, bytes) << "threads refused: " << refused.size();
+  }
+}
+
+TEST_P(ReadAheadTest, AnExceptionOnAThreadComesAfterTheBytesBeforeIt) {
+  // Marking the third piece fails, as when its marks find no memory.
+  const auto failOnThird = [](auto makeFailure) {
+    return [makeFailure](std::string_view piece, const ByteMarks&,
+                         ReaderMarks& marks) {
+      if (piece[0] == 'i') makeFailure();
+      marks.stops.clear(piece.size());
+    };
+  };
+  const std::vector<BufferMarker> markers = {
+      failOnThird([] { throw std::bad_alloc(); }),
+      failOnThird([] { throw std::runtime_error("other"); }),
+  };
+  for (const BufferMarker& marker : markers) {
+    CountingSource source("abcdefghijklmnopqrstuvwx", 0);
+    const auto readAhead = ReadAhead::start(source, 4, marker, GetParam());
+    MarkedBuffer buffer(4);
+    readAhead->next(buffer);
+    EXPECT_EQ(buffer.read(), "abcd");
+    readAhead->next(buffer);
+    EXPECT_EQ(buffer.read(), "efgh");
+    EXPECT_ANY_THROW(readAhead->next(buffer));
+    readAhead->next(buffer);
+    EXPECT_EQ(buffer.size, 0u);
+  }
+}
+
+TEST_P(ReadAheadTest, NoMemoryOnAThreadIsOutOfMemoryWhereTheScanReachesIt) {
+  // Every thread's memory runs short, so the first piece already fails,
+  // whichever thread marks it.
+  const ThreadFaults faults([](ThreadOperation operation) {
+    return operation == ThreadOperation::kAllocate;
+  });
+  StringSource source("abcdefghijkl", 4);
+  const auto readAhead = ReadAhead::start(source, 4, {}, GetParam());
+  ASSERT_NE(readAhead, nullptr);
+  MarkedBuffer buffer(4);
+  EXPECT_THROW(readAhead->next(buffer), std::bad_alloc);
+  readAhead->next(buffer);
+  EXPECT_EQ(buffer.size, 0u);
 }
 
 }  // namespace
