@@ -6,8 +6,29 @@
 #include <utility>
 
 #include "platform/fault_hook.h"
+#include "run/failure.h"
 
 namespace vextrel {
+
+namespace {
+
+// What the exception being handled on a reading thread is for the reader: a
+// Failure or a lack of memory as it stands; anything else, which there can
+// only be the standard library finding no room, a lack of memory too, so
+// that the run ends through its failure path whatever a thread met.
+std::exception_ptr failureForReader() {
+  try {
+    throw;
+  } catch (const Failure&) {
+    return std::current_exception();
+  } catch (const std::bad_alloc&) {
+    return std::current_exception();
+  } catch (...) {
+    return std::make_exception_ptr(std::bad_alloc());
+  }
+}
+
+}  // namespace
 
 int ReadAhead::threadsForHost() {
   const int cpus = static_cast<int>(std::thread::hardware_concurrency());
@@ -89,7 +110,7 @@ bool ReadAhead::readNext(Piece& piece) {
   try {
     readIntoBuffer(source_, piece.buffer);
   } catch (...) {
-    piece.failure = std::current_exception();
+    piece.failure = failureForReader();
   }
   piece.last = piece.failure || piece.buffer.size == 0 || piece.buffer.endMark;
   sourceEnded_ = piece.last;
@@ -102,7 +123,7 @@ void ReadAhead::markPiece(Piece& piece) {
     if (injectedThreadFault(ThreadOperation::kAllocate)) throw std::bad_alloc();
     markBuffer(marker_, piece.buffer);
   } catch (...) {
-    piece.failure = std::current_exception();
+    piece.failure = failureForReader();
     piece.last = true;
     const std::lock_guard<std::mutex> source(sourceMutex_);
     sourceEnded_ = true;

@@ -57,7 +57,8 @@ class ReadAhead {
 
   // Swaps `buffer`, whose bytes the caller is done with, for the next
   // buffer: readIntoBuffer and markBuffer of the source, as if called here.
-  // A failure of the source is thrown here, where the caller reaches it.
+  // A failure of the source or the marker is thrown here, where the caller
+  // reaches it: a Failure as it is, any other exception as std::bad_alloc.
   // The source is never asked again after it gave 0 bytes, failed, or gave
   // a Ctrl-Z.
   void next(MarkedBuffer& buffer);

@@ -209,19 +209,36 @@ TEST_P(ReadAheadTest, AnExceptionOnAThreadComesAfterTheBytesBeforeIt) {
       marks.stops.clear(piece.size());
     };
   };
-  const std::vector<BufferMarker> markers = {
-      failOnThird([] { throw std::bad_alloc(); }),
-      failOnThird([] { throw std::runtime_error("other"); }),
+  struct Case {
+    const char* thrown;
+    BufferMarker marker;
+    std::string_view failure;  // the message of a Failure, or ""
   };
-  for (const BufferMarker& marker : markers) {
+  const std::vector<Case> cases = {
+      {"bad_alloc", failOnThird([] { throw std::bad_alloc(); }), ""},
+      {"length_error",
+       failOnThird([] { std::vector<int>().reserve(std::size_t(-1)); }), ""},
+      {"runtime_error", failOnThird([] { throw std::runtime_error("x"); }),
+       ""},
+      {"Failure",
+       failOnThird([] { fail(msg::kIllegalFunctionCall, Where::current()); }),
+       msg::kIllegalFunctionCall},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thrown);
     CountingSource source("abcdefghijklmnopqrstuvwx", 0);
-    const auto readAhead = ReadAhead::start(source, 4, marker, GetParam());
+    const auto readAhead = ReadAhead::start(source, 4, c.marker, GetParam());
     MarkedBuffer buffer(4);
     readAhead->next(buffer);
     EXPECT_EQ(buffer.read(), "abcd");
     readAhead->next(buffer);
     EXPECT_EQ(buffer.read(), "efgh");
-    EXPECT_ANY_THROW(readAhead->next(buffer));
+    if (c.failure.empty()) {
+      // Whatever else a thread met reaches the reader as a lack of memory.
+      EXPECT_THROW(readAhead->next(buffer), std::bad_alloc);
+    } else {
+      EXPECT_EQ(failureOf([&] { readAhead->next(buffer); }), c.failure);
+    }
     readAhead->next(buffer);
     EXPECT_EQ(buffer.size, 0u);
   }
