@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <new>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,7 +17,9 @@
 #include "support/memory_streams.h"
 #include "support/plain_lines.h"
 #include "support/temp_dir.h"
+#include "support/thread_faults.h"
 #include "text/number_parse.h"
+#include "text/read_ahead.h"
 #include "text/text.h"
 #include "text/today.h"
 
@@ -21,6 +27,7 @@ namespace vextrel {
 namespace {
 
 using testing::failureOf;
+using testing::ThreadFaults;
 
 constexpr std::string_view kToday = "03-07-1995";
 
@@ -548,6 +555,86 @@ TEST(ScanCallerLines, ALineTooLongBeforeTodaysFirstCallStillEndsTheRun) {
     EXPECT_EQ(scanOutcome(log, buffer, log.size()),
               "failure: " + std::string(msg::kIllegalFunctionCall))
         << "buffer " << buffer;
+  }
+}
+
+// A day of `calls` calls of four lines each, read ahead in buffers of
+// kSmallBuffer bytes: many pieces for every thread.
+constexpr std::size_t kSmallBuffer = 4096;
+
+std::string logOfABusyDay(int calls) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < calls; ++i) {
+    const std::string minute = std::to_string(10 + i % 50);
+    lines.push_back(logon("caller " + std::to_string(i), "03-07-95",
+                          "1" + std::to_string(i % 10) + ":" + minute));
+    if (i % 3 == 0) lines.push_back("Downloaded file: A");
+    if (i % 5 == 0) lines.push_back("Entered message");
+    lines.push_back(logoff("19:" + minute));
+  }
+  return logOf(lines);
+}
+
+// Today's calls of a scan of `log` read ahead, one text each.
+std::vector<std::string> callsReadAhead(const std::string& log) {
+  testing::StringSource source(log);
+  Scanned scanned{CallTable(50), LogDate{}};
+  scanCallerLines(
+      source, [] { return Text(kToday); }, scanned.table, scanned.logDate,
+      {kSmallBuffer, LineReader::Reading::kAhead});
+  return scanned.calls();
+}
+
+TEST(ScanCallerLines, ThreadsThatCannotStartLoseNoCall) {
+  const int threads = ReadAhead::threadsForHost();
+  if (threads == 0) GTEST_SKIP() << "one CPU: the log is never read ahead";
+  const std::string log = logOfABusyDay(3000);
+  ASSERT_GT(log.size(), 50 * kSmallBuffer);
+  const std::vector<std::string> clean = scanLog(log).calls();
+  ASSERT_EQ(clean.size(), 3000u);
+  std::set<int> all;
+  for (int i = 0; i < threads; ++i) all.insert(i);
+  const std::vector<std::set<int>> refusals = {
+      {0}, {threads / 2}, {threads - 1}, all};
+  for (const std::set<int>& refused : refusals) {
+    SCOPED_TRACE("refused " + std::to_string(refused.size()) + " of " +
+                 std::to_string(threads) + " starting at " +
+                 std::to_string(*refused.begin()));
+    std::atomic<int> starts = 0;
+    const ThreadFaults faults([&](ThreadOperation operation) {
+      return operation == ThreadOperation::kStart &&
+             refused.contains(starts++);
+    });
+    EXPECT_EQ(callsReadAhead(log), clean);
+    EXPECT_EQ(starts, threads);
+  }
+}
+
+TEST(ScanCallerLines, NoMemoryOnAReadingThreadEndsTheScanAfterItsCalls) {
+  if (ReadAhead::threadsForHost() == 0) {
+    GTEST_SKIP() << "one CPU: the log is never read ahead";
+  }
+  const std::string log = logOfABusyDay(3000);
+  const std::vector<std::string> clean = scanLog(log).calls();
+  for (const int failingMark : {1, 7, 40}) {
+    SCOPED_TRACE("mark " + std::to_string(failingMark) + " failing");
+    std::atomic<int> marks = 0;
+    const ThreadFaults faults([&](ThreadOperation operation) {
+      return operation == ThreadOperation::kAllocate && ++marks == failingMark;
+    });
+    testing::StringSource source(log);
+    Scanned scanned{CallTable(50), LogDate{}};
+    EXPECT_THROW(scanCallerLines(
+                     source, [] { return Text(kToday); }, scanned.table,
+                     scanned.logDate,
+                     {kSmallBuffer, LineReader::Reading::kAhead}),
+                 std::bad_alloc);
+    // The calls before the failing piece are those of a scan without
+    // faults; the last one may miss the lines of that piece.
+    std::vector<std::string> listed = scanned.calls();
+    ASSERT_LT(listed.size(), clean.size());
+    if (!listed.empty()) listed.pop_back();
+    EXPECT_TRUE(std::equal(listed.begin(), listed.end(), clean.begin()));
   }
 }
 

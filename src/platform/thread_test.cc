@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/fault_hook.h"
+#include "support/thread_faults.h"
 
 namespace vextrel {
 namespace {
@@ -67,15 +68,14 @@ TEST(ThreadTest, TakesNoMoreAddressSpaceForItsStackThanAskedFor) {
 }
 
 TEST(ThreadTest, AThreadTheHostRefusesNeverRunsItsWork) {
-  setThreadFaultHook([](ThreadOperation operation) {
-    return operation == ThreadOperation::kStart;
-  });
   bool ran = false;
   {
+    const testing::ThreadFaults faults([](ThreadOperation operation) {
+      return operation == ThreadOperation::kStart;
+    });
     Thread thread;
     EXPECT_FALSE(thread.start([&ran] { ran = true; }, 64 * 1024));
   }
-  setThreadFaultHook({});
   EXPECT_FALSE(ran);
 }
 

@@ -12,16 +12,17 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fault_hook.h"
 #include "run/failure.h"
 #include "run/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/memory_streams.h"
+#include "support/thread_faults.h"
 
 namespace vextrel {
 namespace {
 
 using testing::failureOf;
+using testing::ThreadFaults;
 using testing::StringSource;
 
 // The bytes of each buffer, until next() gives none.
@@ -55,17 +56,6 @@ class CountingSource : public ByteSource {
  private:
   StringSource inner_;
   int failAt_;
-};
-
-// Installs a thread fault hook while it lives.
-class ThreadFaults {
- public:
-  explicit ThreadFaults(ThreadFaultHook hook) {
-    setThreadFaultHook(std::move(hook));
-  }
-  ~ThreadFaults() { setThreadFaultHook({}); }
-  ThreadFaults(const ThreadFaults&) = delete;
-  ThreadFaults& operator=(const ThreadFaults&) = delete;
 };
 
 // A hook that refuses the thread starts numbered (from 0) in `refused`.

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <regex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +25,8 @@
 #include "run/failure_messages.h"
 #include "run/run_sequence.h"
 #include "support/temp_dir.h"
+#include "support/thread_faults.h"
+#include "text/read_ahead.h"
 #include "text/line_reader.h"
 
 namespace vextrel::testing {
@@ -437,6 +441,62 @@ TEST_F(FaultInjectionTest, AReadFailingAheadOfTheScanEndsTheRunTheSameWay) {
       }
       EXPECT_EQ(differences(run.files, large), "");
     }
+  }
+}
+
+// The threads that read a large log ahead: one that cannot start is a
+// thread fewer and the run lists every call; one whose memory runs short
+// ends the run with "Out of memory" and leaves every file as it was.
+TEST_F(FaultInjectionTest, AThreadAheadOfTheScanNotStartingOrFindingNoMemory) {
+  const int threads = ReadAhead::threadsForHost();
+  if (threads == 0) GTEST_SKIP() << "one CPU: the log is never read ahead";
+  const DirectoryContents large = boardWithCalls(20000);
+  const Outcome cleanRun = runBoard(large, FaultPlan(FaultPlan::kNever, 0));
+  ASSERT_EQ(cleanRun.exitStatus, 0) << cleanRun.console;
+
+  std::set<int> all;
+  for (int i = 0; i < threads; ++i) all.insert(i);
+  for (const std::set<int>& refused :
+       {std::set<int>{0}, std::set<int>{threads / 2},
+        std::set<int>{threads - 1}, all}) {
+    SCOPED_TRACE("thread start " + std::to_string(*refused.begin()) +
+                 " refused, " + std::to_string(refused.size()) + " in all");
+    std::atomic<int> starts = 0;
+    const ThreadFaults faults([&](ThreadOperation operation) {
+      return operation == ThreadOperation::kStart && refused.contains(starts++);
+    });
+    const Outcome run = runBoard(large, FaultPlan(FaultPlan::kNever, 0));
+    EXPECT_EQ(run.exitStatus, 0) << run.console;
+    EXPECT_EQ(run.console, cleanRun.console);
+    EXPECT_EQ(differences(run.files, cleanRun.files), "");
+  }
+
+  // Each piece of the log is marked once, with memory that may run short.
+  std::atomic<int> piecesMarked = 0;
+  {
+    const ThreadFaults counting([&](ThreadOperation operation) {
+      piecesMarked += operation == ThreadOperation::kAllocate;
+      return false;
+    });
+    runBoard(large, FaultPlan(FaultPlan::kNever, 0));
+  }
+  ASSERT_GT(piecesMarked, 4);
+  for (const int failingMark : {1, piecesMarked / 2, piecesMarked.load()}) {
+    SCOPED_TRACE("mark " + std::to_string(failingMark) + " of " +
+                 std::to_string(piecesMarked) + " finding no memory");
+    std::atomic<int> marks = 0;
+    const ThreadFaults faults([&](ThreadOperation operation) {
+      return operation == ThreadOperation::kAllocate && ++marks == failingMark;
+    });
+    const Outcome run = runBoard(large, FaultPlan(FaultPlan::kNever, 0));
+    EXPECT_EQ(run.exitStatus, 1);
+    // The banner, then the report.
+    EXPECT_TRUE(run.console.starts_with(cleanRun.console)) << run.console;
+    EXPECT_NE(run.console.find("\nOut of memory in module VEXTRL20"),
+              std::string::npos)
+        << run.console;
+    EXPECT_EQ(run.descriptorsLeftOpen, 0);
+    EXPECT_EQ(differences(run.files, large), "");
   }
 }
 
