@@ -21,6 +21,8 @@ void ByteMarks::markByte(std::string_view bytes, char byte) {
       });
 }
 
+void ByteMarks::reserve(std::size_t size) { words_.reserve(size / 64 + 2); }
+
 void ByteMarks::clear(std::size_t size) { words_.assign(size / 64 + 2, 0); }
 
 std::size_t ByteMarks::last(std::size_t from, std::size_t limit) const {

@@ -26,6 +26,10 @@ class ByteMarks {
   template <typename MarkWord, typename MarkTail>
   void mark(std::string_view bytes, MarkWord markWord, MarkTail markTail);
 
+  // Makes room for the marks of a buffer of up to `size` bytes, so that
+  // marking one asks for no memory.
+  void reserve(std::size_t size);
+
   // Unmarks the `size` positions of a buffer.
   void clear(std::size_t size);
 

@@ -110,6 +110,13 @@ Findings markLineEnds(MarkedBuffer& buffer) {
 
 }  // namespace
 
+MarkedBuffer::MarkedBuffer(std::size_t capacity) : bytes(capacity) {
+  lineEnds.reserve(capacity);
+  marks.places.reserve(capacity);
+  marks.values.reserve(capacity);
+  marks.stops.reserve(capacity);
+}
+
 void readIntoBuffer(ByteSource& source, MarkedBuffer& buffer) {
   buffer.size = source.readSome(buffer.bytes.data(), buffer.bytes.size());
   const auto* mark = static_cast<const char*>(

@@ -33,7 +33,10 @@ using BufferMarker = std::function<void(
     std::string_view bytes, const ByteMarks& lineEnds, ReaderMarks& marks)>;
 
 struct MarkedBuffer {
-  explicit MarkedBuffer(std::size_t capacity) : bytes(capacity) {}
+  // Room for `capacity` bytes and all their marks, so that reading into the
+  // buffer and marking it never ask for memory: what a reader needs it has
+  // from the start, or never.
+  explicit MarkedBuffer(std::size_t capacity);
 
   // The bytes read, up to a Ctrl-Z.
   std::string_view read() const { return {bytes.data(), size}; }
