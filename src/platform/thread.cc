@@ -14,11 +14,12 @@ namespace vextrel {
 
 namespace {
 
-// Runs the work handed over by Thread::start and frees it.
+// Runs the work handed over by Thread::start. The thread that started it
+// frees it once this one has ended: a thread that frees memory takes an
+// allocator's arena of its own, which reserves tens of megabytes of address
+// space.
 extern "C" void* runWork(void* work) {
-  const std::unique_ptr<std::function<void()>> owned(
-      static_cast<std::function<void()>*>(work));
-  (*owned)();
+  (*static_cast<std::function<void()>*>(work))();
   return nullptr;
 }
 
@@ -67,6 +68,8 @@ int createThread(pthread_t& thread, std::function<void()>* work,
 
 struct Thread::Host {
   pthread_t thread;
+  // Kept here until the thread has ended.
+  std::function<void()> work;
 };
 
 Thread::Thread() = default;
@@ -77,13 +80,9 @@ Thread::Thread(Thread&& other) noexcept = default;
 
 bool Thread::start(std::function<void()> work, std::size_t stackBytes) {
   if (injectedThreadFault(ThreadOperation::kStart)) return false;
-  std::unique_ptr<Host> host(new (std::nothrow) Host);
-  std::unique_ptr<std::function<void()>> handed(
-      new (std::nothrow) std::function<void()>(std::move(work)));
-  if (!host || !handed) return false;
-  if (createThread(host->thread, handed.get(), stackBytes) != 0) return false;
-  // The thread owns the work now.
-  handed.release();
+  std::unique_ptr<Host> host(new (std::nothrow) Host{{}, std::move(work)});
+  if (!host) return false;
+  if (createThread(host->thread, &host->work, stackBytes) != 0) return false;
   host_ = std::move(host);
   return true;
 }
