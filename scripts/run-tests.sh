@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Builds Vextrel and runs every test: the unit, end-to-end, installation and
 # reliability tests; the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; each fuzz target for a bounded time; valgrind
-# memcheck on the end-to-end tests; then the reliability summary; and last
-# the whole suite cross-built for 64-bit ARM Linux and run under qemu-user.
+# UndefinedBehaviorSanitizer; the reading and scanning tests, whose threads
+# read ahead, under ThreadSanitizer; each fuzz target for a bounded time;
+# valgrind memcheck on the end-to-end tests; then the reliability summary; and
+# last the whole suite cross-built for 64-bit ARM Linux and run under qemu-user.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 missing=()
-for tool in cmake g++ faketime clang++ valgrind aarch64-linux-gnu-g++ \
-    qemu-aarch64; do
+for tool in cmake g++ faketime clang++ clang++-14 valgrind \
+    aarch64-linux-gnu-g++ qemu-aarch64; do
   command -v "$tool" > /dev/null || missing+=("$tool")
 done
 if ((${#missing[@]})); then
@@ -31,6 +32,11 @@ echo "== All tests built with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+echo "== The reading and scanning tests built with ThreadSanitizer"
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 
 echo "== Fuzzing from the committed seed corpus"
 scripts/fuzz.sh "${VEXTREL_FUZZ_SECONDS:-30}"
