@@ -3,8 +3,9 @@
 # their figures: faults injected and files kept intact, kills and bulletins
 # broken, temporaries left by killed runs and by the runs after them, runs
 # ended by each stop signal and temporaries left, concurrent runs and
-# bulletins mixed, the real-fault tests, and the fuzz figures when a fuzz run
-# left build-*/fuzz-summary.txt.
+# bulletins mixed, runs under limits of threads and memory and calls lost, the
+# real-fault tests, and the fuzz figures when a fuzz run left
+# build-*/fuzz-summary.txt.
 # Usage: scripts/reliability.sh [build-dir]   (default: build)
 # Exits non-zero when a test fails or a figure shows a failure.
 set -uo pipefail
@@ -99,6 +100,37 @@ else
 fi
 check "$mixed" -eq 0
 check "$run_failures" -eq 0
+
+# Runs of a board read ahead under an address-space limit, a process limit of
+# an ordinary user and a pids cgroup: each lists every call or ends with "Out
+# of memory".
+limit_runs=0
+limit_complete=0
+limit_oom=0
+limit_lost=0
+limit_other=0
+limit_groups=""
+for group in address-space-limits process-limits pids-limits; do
+  group_runs=$(figure "$group" runs)
+  [ -n "$group_runs" ] || continue
+  limit_groups="$limit_groups${limit_groups:+, }${group%-limits} $group_runs"
+  limit_runs=$((limit_runs + group_runs))
+  limit_complete=$((limit_complete + $(figure "$group" complete)))
+  limit_oom=$((limit_oom + $(figure "$group" out-of-memory)))
+  limit_lost=$((limit_lost + $(figure "$group" lost)))
+  limit_other=$((limit_other + $(figure "$group" other)))
+done
+if [ -n "$limit_groups" ]; then
+  lowest_kib=$(figure address-space-limits lowest-complete-kib)
+  echo "  thread and memory limits: $limit_runs runs ($limit_groups)," \
+       "$limit_complete complete, $limit_oom ended Out of memory," \
+       "$limit_other ended otherwise${lowest_kib:+; complete from ulimit -v $lowest_kib}"
+  echo "  runs under thread and memory limits with calls lost: $limit_lost"
+  check "$limit_lost" -eq 0
+  check "$limit_other" -eq 0
+else
+  echo "  thread and memory limits: not run"
+fi
 
 # The real faults are separate tests; list how each ended and why one skipped.
 real_faults=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: RealFaultsTest\.' "$log" |
