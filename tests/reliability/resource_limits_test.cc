@@ -19,6 +19,7 @@
 #include "reliability/board.h"
 #include "reliability/figures.h"
 #include "reliability/process.h"
+#include "support/program.h"
 #include "support/temp_dir.h"
 #include "text/line_reader.h"
 
@@ -209,9 +210,14 @@ struct Tally {
   }
 };
 
+// True when the program runs behind the emulator of a cross build, whose
+// own address space and threads the limits would count.
+bool emulated() { return programCommand(VEXTREL_BINARY).size() > 1; }
+
 class ResourceLimitsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    if (emulated()) return;
     large_ = new OpenBoard(kLargeBoard);
     small_ = new OpenBoard(kSmallBoard);
     largeComplete_ = new DirectoryContents(completeFiles(*large_));
@@ -224,6 +230,10 @@ class ResourceLimitsTest : public ::testing::Test {
     delete smallComplete_;
   }
   void SetUp() override {
+    if (emulated()) {
+      GTEST_SKIP() << "the program runs behind an emulator, whose own "
+                      "address space and threads the limits would count";
+    }
     ASSERT_TRUE(clockInCentury19())
         << "run under faketime (ctest does), so the log has today's calls";
     ASSERT_GT(large_->files().at("CALLERS.LOG").size(),
