@@ -86,6 +86,7 @@ enum class Ending {
 struct LimitedRun {
   Ending ending = Ending::kOther;
   std::string output;
+  ProcessEnd end;
 };
 
 // Runs `command` on `board` from its files before any run, and tells how it
@@ -97,7 +98,7 @@ LimitedRun runOn(const OpenBoard& board,
   TempDir console;
   const ProcessEnd end = waitForProcess(
       startProcess(command, board.path(), console.file("output")));
-  LimitedRun run{Ending::kOther, readFile(console.file("output"))};
+  LimitedRun run{Ending::kOther, readFile(console.file("output")), end};
   const DirectoryContents files = readDirectory(board.path());
   if (end.exitStatus == 0) {
     run.ending = files == complete ? Ending::kComplete : Ending::kCallsLost;
@@ -126,8 +127,15 @@ std::vector<std::string> limitedCommand(const OpenBoard& board,
                "-u",
                "FAKETIME_SHARED"};
   }
-  for (const std::string& word : {std::string("/bin/bash"), std::string("-c"),
-                                  shell + " && exec \"$0\"", board.program()}) {
+  // The leak check of a sanitized build starts a thread of its own at the
+  // end, which a limit on threads refuses: the run would fail for it.
+  const std::string noLeakCheck =
+      kSanitized ? "export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                   "detect_leaks=0 && "
+                 : "";
+  for (const std::string& word :
+       {std::string("/bin/bash"), std::string("-c"),
+        noLeakCheck + shell + " && exec \"$0\"", board.program()}) {
     command.push_back(word);
   }
   return command;
@@ -198,7 +206,9 @@ struct Tally {
     }
     EXPECT_TRUE(run.ending == Ending::kComplete ||
                 run.ending == Ending::kOutOfMemory)
-        << limit << ": " << run.output;
+        << limit << ": exit status " << run.end.exitStatus << ", signal "
+        << run.end.signal << ", output:\n"
+        << run.output;
   }
 
   void print(const char* group) const {
