@@ -2,6 +2,7 @@
 
 #include <limits.h>
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,7 +52,9 @@ constexpr bool kDefaultStacks = false;
 #endif
 
 // Starts `work` on a thread with a stack of `stackBytes`; gives the host's
-// error, or 0.
+// error, or 0. The thread starts with every signal blocked, so that the
+// run's signals are handled on the thread that started it, where holding
+// them back (InterruptsHeld) has its effect, and never on a small stack.
 int createThread(pthread_t& thread, std::function<void()>* work,
                  std::size_t stackBytes) {
   pthread_attr_t attributes;
@@ -59,7 +62,14 @@ int createThread(pthread_t& thread, std::function<void()>* work,
   int error = kDefaultStacks ? 0
                              : pthread_attr_setstacksize(
                                    &attributes, stackSizeFor(stackBytes));
-  if (error == 0) error = pthread_create(&thread, &attributes, runWork, work);
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  if (error == 0) error = pthread_sigmask(SIG_SETMASK, &all, &previous);
+  if (error == 0) {
+    error = pthread_create(&thread, &attributes, runWork, work);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
   pthread_attr_destroy(&attributes);
   return error;
 }

@@ -1,7 +1,9 @@
 // A thread of the host, started with a stack of the size its work needs
 // rather than the host's default, so that a limit on a process's address
-// space counts what the run uses. A thread the host cannot start is reported,
-// never thrown, so that a caller can go on with the threads it has.
+// space counts what the run uses, and with every signal blocked, so that
+// signals are handled where the run expects them. A thread the host cannot
+// start is reported, never thrown, so that a caller can go on with the
+// threads it has.
 #ifndef VEXTREL_PLATFORM_THREAD_H_
 #define VEXTREL_PLATFORM_THREAD_H_
 
