@@ -29,8 +29,10 @@ namespace {
 constexpr char kSetpriv[] = "/usr/bin/setpriv";
 constexpr char kPidsHierarchy[] = "/sys/fs/cgroup/pids";
 
-// The user and group ids of nobody.
-constexpr uid_t kNobody = 65534;
+// The user id the limited runs take, and nobody's group. No account has this
+// id, so no other process (another test run as nobody, say) counts against
+// the process limit that the runs are given.
+constexpr uid_t kNobody = 64917;
 constexpr gid_t kNobodysGroup = 65534;
 
 // Enough calls for a log of several read-ahead buffers.
