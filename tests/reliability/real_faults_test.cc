@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "reliability/board.h"
+#include "reliability/other_user.h"
 #include "reliability/process.h"
 #include "run/failure_messages.h"
 #include "support/board_files.h"
@@ -25,8 +26,6 @@
 
 namespace vextrel::testing {
 namespace {
-
-constexpr char kSetpriv[] = "/usr/bin/setpriv";
 
 // A board laid out over three directories: the board itself with settings
 // and user file, LOGS with the caller log, OUT with the bulletins.
@@ -286,21 +285,6 @@ TEST_F(RealFaultsTest, UserFileThatIsADirectoryIsAnAccessError) {
 
 // --- An unprivileged user ----------------------------------------------------
 
-// The user and group ids of nobody, and of another unprivileged user that
-// shares its group.
-constexpr uid_t kNobody = 65534;
-constexpr uid_t kOtherUser = 65533;
-constexpr gid_t kNobodysGroup = 65534;
-
-// The reason runs as unprivileged users are impossible here, or "".
-std::string whyNotUnprivileged() {
-  if (geteuid() != 0) return "not root, so cannot become another user";
-  if (access(kSetpriv, X_OK) != 0) {
-    return std::string(kSetpriv) + " missing (package util-linux)";
-  }
-  return "";
-}
-
 // Opens `board` to everyone, so that any user may use all of it.
 void openToEveryone(const LaidOutBoard& board) {
   for (const std::string& dir : {board.path(), board.logs(), board.out()}) {
@@ -321,13 +305,7 @@ Finished runAs(const LaidOutBoard& board, uid_t uid) {
   chmod(programDir.path().c_str(), 0755);
   const std::string program = programDir.file("vextrel");
   std::filesystem::copy_file(VEXTREL_BINARY, program);
-  std::vector<std::string> command = {
-      kSetpriv, "--reuid=" + std::to_string(uid),
-      "--regid=" + std::to_string(kNobodysGroup), "--clear-groups"};
-  for (const std::string& word : programCommand(program)) {
-    command.push_back(word);
-  }
-  return runCommand(command, board.path());
+  return runCommand(asUserCommand(uid, programCommand(program)), board.path());
 }
 
 struct UnprivilegedCase {
@@ -375,7 +353,7 @@ const UnprivilegedCase kUnprivilegedCases[] = {
 };
 
 TEST_F(RealFaultsTest, FilesAnUnprivilegedUserMayNotUse) {
-  const std::string reason = whyNotUnprivileged();
+  const std::string reason = whyNotAsAnotherUser();
   if (!reason.empty()) GTEST_SKIP() << reason;
   const DirectoryContents fresh = freshBulletins(kSmallBoard);
   for (const UnprivilegedCase& test : kUnprivilegedCases) {
@@ -404,7 +382,7 @@ TEST_F(RealFaultsTest, FilesAnUnprivilegedUserMayNotUse) {
 // The nodes of a board may run as different users; each must be able to
 // replace the bulletins another wrote, as it could write them before.
 TEST_F(RealFaultsTest, NodesRunningAsDifferentUsersReplaceEachOthersBulletins) {
-  const std::string reason = whyNotUnprivileged();
+  const std::string reason = whyNotAsAnotherUser();
   if (!reason.empty()) GTEST_SKIP() << reason;
   const DirectoryContents fresh = freshBulletins(kSmallBoard);
   LaidOutBoard board(kSmallBoard);
@@ -428,18 +406,14 @@ TEST_F(RealFaultsTest, NodesRunningAsDifferentUsersReplaceEachOthersBulletins) {
 // Runs `command` as user `uid` of nobody's group.
 Finished runCommandAs(uid_t uid, const std::vector<std::string>& command,
                       const std::string& directory) {
-  std::vector<std::string> asUser = {
-      kSetpriv, "--reuid=" + std::to_string(uid),
-      "--regid=" + std::to_string(kNobodysGroup), "--clear-groups"};
-  asUser.insert(asUser.end(), command.begin(), command.end());
-  return runCommand(asUser, directory);
+  return runCommand(asUserCommand(uid, command), directory);
 }
 
 // In a sticky directory only a file's owner may replace it: another user's
 // bulletin is refused as opening it for writing would be, though anyone may
 // write it.
 TEST_F(RealFaultsTest, AnotherUsersBulletinInAStickyDirectoryIsAnAccessError) {
-  const std::string reason = whyNotUnprivileged();
+  const std::string reason = whyNotAsAnotherUser();
   if (!reason.empty()) GTEST_SKIP() << reason;
   LaidOutBoard board(kSmallBoard);
   openToEveryone(board);
@@ -474,7 +448,7 @@ const PlantedLinkCase kPlantedLinkCases[] = {
 // the kernel's protected-symlinks rule would follow it, so that nobody can
 // make a run write over a file of their choosing.
 TEST_F(RealFaultsTest, ALinkPlantedInAnOpenDirectoryIsFollowedOnlyIfTrusted) {
-  const std::string reason = whyNotUnprivileged();
+  const std::string reason = whyNotAsAnotherUser();
   if (!reason.empty()) GTEST_SKIP() << reason;
   const DirectoryContents fresh = freshBulletins(kSmallBoard);
   for (const PlantedLinkCase& test : kPlantedLinkCases) {

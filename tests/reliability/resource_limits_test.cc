@@ -18,6 +18,7 @@
 
 #include "reliability/board.h"
 #include "reliability/figures.h"
+#include "reliability/other_user.h"
 #include "reliability/process.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
@@ -26,14 +27,12 @@
 namespace vextrel::testing {
 namespace {
 
-constexpr char kSetpriv[] = "/usr/bin/setpriv";
 constexpr char kPidsHierarchy[] = "/sys/fs/cgroup/pids";
 
-// The user id the limited runs take, and nobody's group. No account has this
+// The user id the limited runs take, of nobody's group. No account has this
 // id, so no other process (another test run as nobody, say) counts against
 // the process limit that the runs are given.
-constexpr uid_t kNobody = 64917;
-constexpr gid_t kNobodysGroup = 65534;
+constexpr uid_t kLimitedUser = 64917;
 
 // Enough calls for a log of several read-ahead buffers.
 constexpr int kLargeBoard = 20000;
@@ -113,43 +112,21 @@ LimitedRun runOn(const OpenBoard& board,
   return run;
 }
 
-// `shell` run by bash before it becomes the program, as nobody when
-// `asNobody`. Nobody may not open the shared state that faketime keeps for
-// this user's processes, so its programs keep their fake clock without it.
+// `shell` run by bash before it becomes the program, as an ordinary user of
+// its own when `asOrdinaryUser`.
 std::vector<std::string> limitedCommand(const OpenBoard& board,
                                         const std::string& shell,
-                                        bool asNobody) {
-  std::vector<std::string> command;
-  if (asNobody) {
-    command = {kSetpriv,
-               "--reuid=" + std::to_string(kNobody),
-               "--regid=" + std::to_string(kNobodysGroup),
-               "--clear-groups",
-               "/usr/bin/env",
-               "-u",
-               "FAKETIME_SHARED"};
-  }
+                                        bool asOrdinaryUser) {
   // The leak check of a sanitized build starts a thread of its own at the
   // end, which a limit on threads refuses: the run would fail for it.
   const std::string noLeakCheck =
       kSanitized ? "export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
                    "detect_leaks=0 && "
                  : "";
-  for (const std::string& word :
-       {std::string("/bin/bash"), std::string("-c"),
-        noLeakCheck + shell + " && exec \"$0\"", board.program()}) {
-    command.push_back(word);
-  }
-  return command;
-}
-
-// The reason runs as nobody are impossible here, or "".
-std::string whyNotAsNobody() {
-  if (geteuid() != 0) return "not root, so cannot become another user";
-  if (access(kSetpriv, X_OK) != 0) {
-    return std::string(kSetpriv) + " missing (package util-linux)";
-  }
-  return "";
+  const std::vector<std::string> command = {
+      "/bin/bash", "-c", noLeakCheck + shell + " && exec \"$0\"",
+      board.program()};
+  return asOrdinaryUser ? asUserCommand(kLimitedUser, command) : command;
 }
 
 // A pids cgroup of its own while the object lives.
@@ -268,14 +245,15 @@ class ResourceLimitsTest : public ::testing::Test {
   // `floor`, and only where the small board, read in line, runs at all:
   // below that the limit stops any program, not the reading ahead. False
   // when the limit was too low to try.
-  static bool tryLimit(const std::string& shell, bool asNobody, Tally& tally,
-                       bool floor = false) {
+  static bool tryLimit(const std::string& shell, bool asOrdinaryUser,
+                       Tally& tally, bool floor = false) {
     if (floor) {
-      const LimitedRun small = runOn(
-          *small_, limitedCommand(*small_, shell, asNobody), *smallComplete_);
+      const LimitedRun small =
+          runOn(*small_, limitedCommand(*small_, shell, asOrdinaryUser),
+                *smallComplete_);
       if (small.ending != Ending::kComplete) return false;
     }
-    tally.add(runOn(*large_, limitedCommand(*large_, shell, asNobody),
+    tally.add(runOn(*large_, limitedCommand(*large_, shell, asOrdinaryUser),
                     *largeComplete_),
               shell);
     return true;
@@ -318,7 +296,7 @@ TEST_F(ResourceLimitsTest, AddressSpaceLimits) {
 }
 
 TEST_F(ResourceLimitsTest, ProcessLimitsOfAnOrdinaryUser) {
-  const std::string reason = whyNotAsNobody();
+  const std::string reason = whyNotAsAnotherUser();
   if (!reason.empty()) GTEST_SKIP() << reason;
   Tally tally;
   for (int processes = 1; processes <= 6; ++processes) {
