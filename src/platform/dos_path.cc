@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
+#include "platform/environment.h"
 #include "run/failure.h"
 #include "run/failure_messages.h"
 
@@ -39,10 +39,7 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 // The host directory drive `letter` is mapped to, if any.
 std::optional<std::string> driveDirectory(char letter) {
-  const std::string name = std::string("VEXTREL_DRIVE_") + upperAscii(letter);
-  const char* value = std::getenv(name.c_str());
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  return std::string(value);
+  return environmentValue(std::string("VEXTREL_DRIVE_") + upperAscii(letter));
 }
 
 // `dosPath` as a host path before any letter case is matched: the drive

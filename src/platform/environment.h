@@ -1,0 +1,17 @@
+// The process's environment, the host's way of handing a program its
+// settings from the board's scripts.
+#ifndef VEXTREL_PLATFORM_ENVIRONMENT_H_
+#define VEXTREL_PLATFORM_ENVIRONMENT_H_
+
+#include <optional>
+#include <string>
+
+namespace vextrel {
+
+// The bytes of environment variable `name` as they are; nullopt when it is
+// unset or empty, as a script that clears a variable means "not set".
+std::optional<std::string> environmentValue(const std::string& name);
+
+}  // namespace vextrel
+
+#endif  // VEXTREL_PLATFORM_ENVIRONMENT_H_
