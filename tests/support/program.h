@@ -22,7 +22,10 @@ struct ProgramResult {
   std::string output;   // standard output and standard error together
 };
 
-// Runs the program with standard input from /dev/null and its output captured.
+// Runs the program with standard input from /dev/null and its output
+// captured. VEXTREL_BOARD_NAME of the tests' own environment is not passed
+// on, so that the program's board name is the one it was built with unless
+// `environment` sets it.
 ProgramResult runProgram(const ProgramRun& run);
 
 // The words that start the built program `binary` on this host: the binary
