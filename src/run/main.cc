@@ -1,9 +1,12 @@
 // Vextrel: writes the bulletins of today's callers for a bulletin board.
-// It takes no arguments; everything comes from VEXTRL.CFG in the current
-// directory, and the board's name from the build or the environment.
-#include "run/board_name.h"
-#include "run/run_sequence.h"
+// Everything comes from VEXTRL.CFG in the current directory; the command
+// line only asks for the help or the version text.
+#include <span>
 
-int main() {
-  return vextrel::runProgram(vextrel::boardName(VEXTREL_BOARD_NAME));
+#include "run/command_line.h"
+
+int main(int argc, char** argv) {
+  const vextrel::BuildFacts build{VEXTREL_VERSION, VEXTREL_BOARD_NAME};
+  const std::span<const char* const> all(argv, static_cast<std::size_t>(argc));
+  return vextrel::runCommand(all.subspan(1), build);
 }

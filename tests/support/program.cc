@@ -39,6 +39,7 @@ std::vector<std::string> commandLine(const ProgramRun& run) {
   command.insert(command.end(), wrapper.begin(), wrapper.end());
   const std::vector<std::string> program = programCommand(run.binary);
   command.insert(command.end(), program.begin(), program.end());
+  command.insert(command.end(), run.arguments.begin(), run.arguments.end());
   return command;
 }
 

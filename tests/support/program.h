@@ -14,6 +14,7 @@ struct ProgramRun {
   std::string directory;              // its current directory
   std::string fakeDate;               // "YYYY-MM-DD" under faketime, or ""
   std::vector<std::pair<std::string, std::string>> environment;  // added
+  std::vector<std::string> arguments = {};  // after the program's name
 };
 
 // What a finished run left on the console.

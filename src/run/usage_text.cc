@@ -1,0 +1,78 @@
+#include "run/usage_text.h"
+
+#include <string_view>
+
+namespace vextrel {
+
+namespace {
+
+constexpr std::string_view kWhatItDoes =
+    "Usage: vextrel [--help | --version]\n"
+    "\n"
+    "Writes the \"who called today\" bulletins of a dial-up bulletin board,\n"
+    "a plain one in code page 437 (BASE.BBS) and an ANSI-colour one\n"
+    "(BASE.ANS), from the board's caller log CALLERS.LOG and user file\n"
+    "USERS.DAT. Run it after every call from the board's logoff or event\n"
+    "script; it asks nothing, and arguments other than the two options are\n"
+    "ignored.\n"
+    "\n";
+
+constexpr std::string_view kSettings =
+    "Settings: VEXTRL.CFG in the current directory, nine lines, each ending\n"
+    "in CR LF:\n"
+    "  1, 2  free text, not used\n"
+    "  3     directory of USERS.DAT, empty or ending in \\   C:\\BBS\\\n"
+    "  4     directory of CALLERS.LOG, empty or ending in \\ C:\\BBS\\LOGS\\\n"
+    "  5     path and base name of the bulletins            C:\\BBS\\TODAY\n"
+    "  6     first line of each bulletin\n"
+    "  7     last line of each bulletin\n"
+    "  8     calls a day the call table is made for         50\n"
+    "  9     0 to list all of today's calls, or N for the last N\n"
+    "\n";
+
+constexpr std::string_view kEnvironmentStart =
+    "Environment:\n"
+    "  VEXTREL_DRIVE_C=/srv/dos/c  host directory of DOS drive C:, one\n"
+    "                              variable per drive letter\n"
+    "  VEXTREL_BOARD_NAME=NAME     the board's name in the bulletins' title,\n"
+    "                              taken byte for byte (code page 437);\n"
+    "                              unset or empty: \"";
+
+constexpr std::string_view kEnvironmentEnd =
+    "\"\n"
+    "  TZ                          time zone of today's date\n"
+    "\n";
+
+constexpr std::string_view kOptionsAndStatus =
+    "Options:\n"
+    "  -h, --help     print this text and exit\n"
+    "  -V, --version  print the version and the built-in board name and exit\n"
+    "\n"
+    "Exit status: 0 when both bulletins were written; 1 when the run stopped\n"
+    "with a report line such as \"File not found in module VEXTRL20 at\n"
+    "address 4F1C:09A2\", the bulletins of the previous run left as they were.\n"
+    "\n"
+    "The manual: man vextrel\n";
+
+}  // namespace
+
+std::string helpText(const BuildFacts& build) {
+  std::string text(kWhatItDoes);
+  text += kSettings;
+  text += kEnvironmentStart;
+  text += build.boardName;
+  text += kEnvironmentEnd;
+  text += kOptionsAndStatus;
+  return text;
+}
+
+std::string versionText(const BuildFacts& build) {
+  std::string text = "vextrel ";
+  text += build.version;
+  text += "\nBuilt-in board name: ";
+  text += build.boardName;
+  text += '\n';
+  return text;
+}
+
+}  // namespace vextrel
