@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 38 characters make a title of 80 columns: written whole, no indent.
         NameCase{"TooWideIsWrittenWhole",
                  "The Quiet Lantern of the Western Hills",
-                 "The Quiet Lantern of the Western Hills", 0}),
+                 "The Quiet Lantern of the Western Hills", 0},
+        NameCase{"FarTooWideIsWrittenWhole",
+                 "The Quiet Lantern of the Western Hills and the Long Valley",
+                 "The Quiet Lantern of the Western Hills and the Long Valley",
+                 0}),
     [](const ::testing::TestParamInfo<NameCase>& info) {
       return std::string(info.param.label);
     });

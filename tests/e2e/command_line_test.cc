@@ -75,19 +75,27 @@ TEST(HelpTest, VersionNamesTheBuiltInBoardWhateverTheEnvironment) {
 
 // A run clears a terminal's screen; the help and version texts never do.
 TEST(HelpTest, PrintsNoControlSequenceOnATerminal) {
-  TempDir dir;
-  const std::string binary = VEXTREL_EXAMPLE_BINARY;
-  const std::optional<std::string> run = onATerminal("cd " + dir.path() +
-                                                     " && " + binary);
+  std::string binary;
+  for (const std::string& word : programCommand(VEXTREL_EXAMPLE_BINARY)) {
+    binary += (binary.empty() ? "" : " ") + word;
+  }
+  // A board whose run succeeds, so that it ends without a key wait.
+  TempDir board;
+  writeFile(board.file("VEXTRL.CFG"), settingsFile("", "", "TODAY"));
+  writeFile(board.file("CALLERS.LOG"), "");
+  const std::optional<std::string> run =
+      onATerminal("cd " + board.path() + " && " + binary);
   if (!run) GTEST_SKIP() << "util-linux's script is not installed";
   ASSERT_NE(run->find("\x1b[2J"), std::string::npos) << "not a terminal";
+  TempDir empty;
   for (const char* option : {"--help", "--version"}) {
     const std::optional<std::string> shown =
-        onATerminal(binary + " " + option);
+        onATerminal("cd " + empty.path() + " && " + binary + " " + option);
     ASSERT_TRUE(shown);
     EXPECT_FALSE(shown->empty()) << option;
     EXPECT_EQ(shown->find('\x1b'), std::string::npos) << option;
   }
+  EXPECT_TRUE(listDirectory(empty.path()).empty());
 }
 
 // Arguments a board's script may pass; only a first --help or --version
