@@ -41,6 +41,12 @@ constexpr std::string_view kEnvironmentStart =
 constexpr std::string_view kEnvironmentEnd =
     "\"\n"
     "  TZ                          time zone of today's date\n"
+    "\n"
+    "Examples: a logoff script's line, then the lines of a crontab\n"
+    "  cd /srv/bbs && VEXTREL_BOARD_NAME=\"The Quiet Lantern\" vextrel"
+    " >vextrel.out\n"
+    "  VEXTREL_BOARD_NAME=The Quiet Lantern\n"
+    "  */10 * * * * cd /srv/bbs && vextrel >vextrel.out || cat vextrel.out\n"
     "\n";
 
 constexpr std::string_view kOptionsAndStatus =

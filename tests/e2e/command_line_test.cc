@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,15 @@ TEST(HelpTest, BothSpellingsPrintTheUsageAndTouchNothing) {
   for (const char* part :
        {"Usage: vextrel", "VEXTRL.CFG", "current directory", "CR LF",
         "USERS.DAT", "CALLERS.LOG", "VEXTREL_DRIVE_C", "VEXTREL_BOARD_NAME",
-        "\"Example Board\"", "Exit status", "man vextrel", "--version"}) {
+        "\"Example Board\"", "crontab", "Exit status", "man vextrel",
+        "--version"}) {
     EXPECT_NE(help.output.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(help.output.find('\x1b'), std::string::npos);
+  std::istringstream lines(help.output);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LT(line.size(), 80u) << "wider than a terminal: " << line;
+  }
   EXPECT_EQ(help.output.find("Vextrel v2.0"), std::string::npos)
       << "no banner";
   EXPECT_EQ(runWith(dir, {"-h"}).output, help.output);
