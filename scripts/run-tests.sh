@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Vextrel and runs every test: the unit, end-to-end, installation and
+# Installs what is missing of the Debian packages the tests need, then
+# builds Vextrel and runs every test: the unit, end-to-end, installation and
 # reliability tests; the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the reading and scanning tests, whose threads
 # read ahead, under ThreadSanitizer; each fuzz target for a bounded time;
@@ -10,16 +11,21 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-missing=()
-for tool in cmake g++ faketime clang++ clang++-14 valgrind \
-    aarch64-linux-gnu-g++ qemu-aarch64; do
-  command -v "$tool" > /dev/null || missing+=("$tool")
+# What the build and the tests need, from scripts/packages.txt.
+scripts/install-packages.sh
+
+# faketime's wrapper names its shared memory and semaphore after its process
+# id; ones left by a killed run would make a later wrapper with the same id
+# fail to start. Those of a process that is gone are removed; a running
+# wrapper's are left to it.
+for file in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
+  [ -e "$file" ] || continue
+  pid=${file##*_}
+  if [[ $pid =~ ^[0-9]+$ ]] && ! kill -0 "$pid" 2> /dev/null &&
+      [ ! -d "/proc/$pid" ]; then
+    rm -f "$file"
+  fi
 done
-if ((${#missing[@]})); then
-  echo "Missing: ${missing[*]}. On Debian:" >&2
-  echo "  apt-get install -y cmake g++ libgtest-dev faketime clang libclang-rt-14-dev valgrind groff-base g++-aarch64-linux-gnu qemu-user" >&2
-  exit 1
-fi
 
 jobs=$(nproc)
 
