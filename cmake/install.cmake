@@ -1,11 +1,38 @@
-# Installation and packaging: the program goes to bin/ and its manual page to
-# share/man/man1/ under the install prefix; `cpack -G DEB` packs the same
-# files under /usr into a Debian package.
+# Installation and packaging: the program goes to bin/, its manual page to
+# share/man/man1/ and its copyright file and changelog to share/doc/vextrel/
+# under the install prefix; `cpack -G DEB` packs the same files under /usr
+# into a Debian package.
 include(GNUInstallDirs)
 
+# Who makes the package, in its control file and its changelog.
+set(VEXTREL_MAINTAINER "Vextrel developers <developers@vextrel.org>")
+
+# The manual page and the changelog compressed as Debian has them: at the
+# highest level, with no name or time stamp in the header, so that the same
+# text always gives the same bytes.
+find_program(VEXTREL_GZIP gzip REQUIRED)
+set(package_docs ${PROJECT_BINARY_DIR}/package-docs)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in
+               ${package_docs}/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in
+               ${package_docs}/copyright @ONLY)
+add_custom_command(
+  OUTPUT ${package_docs}/vextrel.1.gz ${package_docs}/changelog.gz
+  COMMAND ${VEXTREL_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/man/vextrel.1
+          > ${package_docs}/vextrel.1.gz
+  COMMAND ${VEXTREL_GZIP} -9n -c ${package_docs}/changelog
+          > ${package_docs}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/man/vextrel.1 ${package_docs}/changelog
+  VERBATIM)
+add_custom_target(vextrel_package_docs ALL
+                  DEPENDS ${package_docs}/vextrel.1.gz
+                          ${package_docs}/changelog.gz)
+
 install(TARGETS vextrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/man/vextrel.1
+install(FILES ${package_docs}/vextrel.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${package_docs}/copyright ${package_docs}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME vextrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -19,7 +46,7 @@ in code page 437 and an ANSI-colour one. Run it after every call from the
 board's logoff or event script.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vextrel maintainers <maintainers@vextrel.example>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VEXTREL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 

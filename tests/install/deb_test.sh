@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Packs the build with `cpack -G DEB`, checks that the package holds the
-# program and its manual page under /usr, and runs the packed program on a
-# small board. Exits 77 (skipped) where Debian's dpkg-deb is missing.
+# program, its manual page, copyright file and changelog under /usr, that
+# lintian (where it is installed) finds no error in it, and runs the packed
+# program on a small board. Exits 77 (skipped) where Debian's dpkg-deb is
+# missing.
 # Usage: deb_test.sh CPACK BUILD_DIR [ARCHITECTURE]
 # ARCHITECTURE, the package's Debian architecture, is the host's unless the
 # build is for another.
@@ -36,7 +38,8 @@ fi
 package=${packages[0]}
 
 dpkg-deb -c "$package" > "$scratch/contents.txt"
-for file in ./usr/bin/vextrel ./usr/share/man/man1/vextrel.1; do
+for file in ./usr/bin/vextrel ./usr/share/man/man1/vextrel.1.gz \
+    ./usr/share/doc/vextrel/copyright ./usr/share/doc/vextrel/changelog.gz; do
   if ! awk '{ print $6 }' "$scratch/contents.txt" | grep -qxF "$file"; then
     echo "FAIL: the package does not hold $file; it holds:" >&2
     cat "$scratch/contents.txt" >&2
@@ -44,7 +47,7 @@ for file in ./usr/bin/vextrel ./usr/share/man/man1/vextrel.1; do
   fi
 done
 
-for field in Package Section Architecture; do
+for field in Package Version Section Architecture Maintainer; do
   echo "$field: $(dpkg-deb -f "$package" "$field")"
 done
 if [ "$(dpkg-deb -f "$package" Package)" != vextrel ]; then
@@ -61,7 +64,35 @@ if [ -z "$(dpkg-deb -f "$package" Depends)" ]; then
 fi
 
 dpkg-deb -x "$package" "$scratch/root"
+version=$(dpkg-deb -f "$package" Version)
+entry=$(gzip -dc "$scratch/root/usr/share/doc/vextrel/changelog.gz" | head -n 1)
+if [ "$entry" != "vextrel ($version) unstable; urgency=medium" ]; then
+  echo "FAIL: the changelog's newest entry is not for $version: $entry" >&2
+  exit 1
+fi
+trailer=$(gzip -dc "$scratch/root/usr/share/doc/vextrel/changelog.gz" |
+  grep -m 1 '^ -- ')
+if [[ $trailer != " -- $(dpkg-deb -f "$package" Maintainer)  "* ]]; then
+  echo "FAIL: the changelog is not signed by the maintainer: $trailer" >&2
+  exit 1
+fi
+
+# lintian's errors fail the package; its warnings and notes are shown.
+if command -v lintian > /dev/null; then
+  status=0
+  lintian --fail-on error --display-info --tag-display-limit 0 "$package" \
+    > "$scratch/lintian.txt" 2>&1 || status=$?
+  grep -v '^running with root privileges' "$scratch/lintian.txt" || true
+  if [ "$status" -ne 0 ]; then
+    echo "FAIL: lintian found errors in $(basename "$package")" >&2
+    exit 1
+  fi
+  echo "lintian: no error"
+else
+  echo "lintian is not installed: the package is not checked by it"
+fi
+
 mkdir "$scratch/board"
 make_board "$scratch/board"
 check_run_on_board "$scratch/root/usr/bin/vextrel" "$scratch/board"
-echo "$(basename "$package") holds the program and its manual page"
+echo "$(basename "$package") holds the program, its manual page, copyright and changelog"

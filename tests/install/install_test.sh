@@ -16,7 +16,8 @@ mkdir "$board"
 
 "$cmake" --install "$build" --prefix "$prefix" > "$scratch/install.txt"
 
-for file in bin/vextrel share/man/man1/vextrel.1; do
+for file in bin/vextrel share/man/man1/vextrel.1.gz \
+    share/doc/vextrel/copyright share/doc/vextrel/changelog.gz; do
   if [ ! -f "$prefix/$file" ]; then
     echo "FAIL: $file is not installed under the prefix" >&2
     cat "$scratch/install.txt" >&2
