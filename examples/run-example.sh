@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vextrel, runs it on the example board with the board's caller log
-# dated today, and shows the colour bulletin as a caller's terminal would.
+# dated today, and shows the colour bulletin as a caller's terminal would;
+# where ansilove is installed, it also draws the bulletin to a PNG.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,3 +26,10 @@ rm "$board/CALLERS.LOG.in"
 iconv -f CP437 -t UTF-8 "$board/TODAY.ANS"
 printf '\033[0m\n'
 echo "The bulletins are in $board: TODAY.BBS (plain) and TODAY.ANS (colour)."
+
+# ansilove draws the colour bulletin as a PC's text screen shows it, with
+# the VGA font and palette.
+if command -v ansilove > /dev/null; then
+  ansilove -q -o "$board/TODAY.png" "$board/TODAY.ANS"
+  echo "ansilove drew the colour bulletin as a PC shows it: $board/TODAY.png"
+fi
