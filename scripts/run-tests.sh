@@ -16,15 +16,18 @@ scripts/install-packages.sh
 
 # faketime's wrapper names its shared memory and semaphore after its process
 # id; ones left by a killed run would make a later wrapper with the same id
-# fail to start. Those of a process that is gone are removed; a running
-# wrapper's are left to it.
+# fail to start. Those whose process is gone, or is no faketime wrapper any
+# more (its id taken again), are removed; a running wrapper's are left to it.
 for file in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
   [ -e "$file" ] || continue
   pid=${file##*_}
-  if [[ $pid =~ ^[0-9]+$ ]] && ! kill -0 "$pid" 2> /dev/null &&
-      [ ! -d "/proc/$pid" ]; then
-    rm -f "$file"
+  [[ $pid =~ ^[0-9]+$ ]] || continue
+  if [ -d /proc/self ]; then
+    [ "$(cat "/proc/$pid/comm" 2> /dev/null)" = faketime ] && continue
+  elif kill -0 "$pid" 2> /dev/null; then
+    continue
   fi
+  rm -f "$file"
 done
 
 jobs=$(nproc)
