@@ -21,12 +21,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.h"
+#include "base/failure_messages.h"
 #include "calls/keyword_marks.h"
 #include "calls/line_kind.h"
 #include "line_model.h"
 #include "require.h"
-#include "run/failure.h"
-#include "run/failure_messages.h"
 #include "support/memory_streams.h"
 #include "text/line_reader.h"
 

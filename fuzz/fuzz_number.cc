@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.h"
+#include "base/failure_messages.h"
 #include "require.h"
-#include "run/failure.h"
-#include "run/failure_messages.h"
 #include "text/number_parse.h"
 #include "text/number_text.h"
 

@@ -28,13 +28,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
+#include "base/failure_messages.h"
 #include "board_tree.h"
 #include "line_model.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "require.h"
-#include "run/failure.h"
-#include "run/failure_messages.h"
 #include "run/run_sequence.h"
 #include "text/text.h"
 

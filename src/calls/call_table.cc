@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "run/failure.h"
-#include "run/failure_messages.h"
+#include "base/failure.h"
+#include "base/failure_messages.h"
 #include "text/rounding.h"
 #include "text/text_storage.h"
 

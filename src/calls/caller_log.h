@@ -8,9 +8,9 @@
 #include <functional>
 #include <string_view>
 
+#include "base/byte_stream.h"
 #include "calls/call_table.h"
 #include "calls/log_date.h"
-#include "text/byte_stream.h"
 #include "text/line_reader.h"
 #include "text/text.h"
 

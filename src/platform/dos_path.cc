@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/failure.h"
+#include "base/failure_messages.h"
 #include "platform/environment.h"
-#include "run/failure.h"
-#include "run/failure_messages.h"
 
 namespace vextrel {
 

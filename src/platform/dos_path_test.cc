@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "run/failure_messages.h"
+#include "base/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/temp_dir.h"
 

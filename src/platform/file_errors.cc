@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "run/failure_messages.h"
+#include "base/failure_messages.h"
 
 namespace vextrel {
 

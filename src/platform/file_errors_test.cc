@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "run/failure_messages.h"
+#include "base/failure_messages.h"
 
 namespace vextrel {
 namespace {

@@ -9,6 +9,8 @@
 #include <climits>
 #include <optional>
 
+#include "base/failure.h"
+#include "base/failure_messages.h"
 #include "platform/dos_path.h"
 #include "platform/fault_hook.h"
 #include "platform/file_errors.h"
@@ -16,8 +18,6 @@
 #include "platform/interrupts.h"
 #include "platform/link_target.h"
 #include "platform/temporary_files.h"
-#include "run/failure.h"
-#include "run/failure_messages.h"
 
 namespace vextrel {
 

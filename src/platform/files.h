@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/byte_stream.h"
+#include "base/where.h"
 #include "platform/interrupts.h"
-#include "text/byte_stream.h"
-#include "text/text.h"
 
 namespace vextrel {
 

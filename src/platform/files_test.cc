@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/failure_messages.h"
 #include "platform/fault_hook.h"
 #include "platform/temporary_files.h"
-#include "run/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/temp_dir.h"
 

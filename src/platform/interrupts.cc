@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstring>
 
-#include "run/failure.h"
-#include "run/failure_messages.h"
+#include "base/failure.h"
+#include "base/failure_messages.h"
 
 namespace vextrel {
 

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <string>
 
-#include "run/where.h"
+#include "base/where.h"
 
 namespace vextrel {
 

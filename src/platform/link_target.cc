@@ -8,8 +8,8 @@
 
 #include "platform/file_errors.h"
 #include "platform/host_path.h"
-#include "run/failure.h"
-#include "run/failure_messages.h"
+#include "base/failure.h"
+#include "base/failure_messages.h"
 
 namespace vextrel {
 

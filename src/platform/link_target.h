@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "run/where.h"
+#include "base/where.h"
 
 namespace vextrel {
 

@@ -2,8 +2,8 @@
 #ifndef VEXTREL_RUN_FATAL_STOP_H_
 #define VEXTREL_RUN_FATAL_STOP_H_
 
+#include "base/failure.h"
 #include "platform/console.h"
-#include "run/failure.h"
 
 namespace vextrel {
 

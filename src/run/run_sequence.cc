@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "base/failure.h"
+#include "base/failure_messages.h"
 #include "bulletin/colour_bulletin.h"
 #include "bulletin/day_totals.h"
 #include "bulletin/palette.h"
@@ -12,8 +14,6 @@
 #include "platform/clock.h"
 #include "platform/interrupts.h"
 #include "run/banner.h"
-#include "run/failure.h"
-#include "run/failure_messages.h"
 #include "run/fatal_stop.h"
 #include "run/settings.h"
 #include "users/locations.h"

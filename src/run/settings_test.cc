@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "run/failure_messages.h"
+#include "base/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/memory_streams.h"
 

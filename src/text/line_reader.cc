@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "run/failure.h"
-#include "run/failure_messages.h"
+#include "base/failure.h"
+#include "base/failure_messages.h"
 
 namespace vextrel {
 

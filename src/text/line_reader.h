@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_stream.h"
 #include "text/byte_marks.h"
-#include "text/byte_stream.h"
 #include "text/marked_buffer.h"
 #include "text/read_ahead.h"
 #include "text/text.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/byte_stream.h"
+#include "base/byte_stream.h"
 
 namespace vextrel {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_stream.h"
 #include "text/byte_marks.h"
-#include "text/byte_stream.h"
 
 namespace vextrel {
 

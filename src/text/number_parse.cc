@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "run/failure.h"
-#include "run/failure_messages.h"
+#include "base/failure.h"
+#include "base/failure_messages.h"
 
 namespace vextrel {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "run/failure.h"
-#include "run/failure_messages.h"
+#include "base/failure.h"
+#include "base/failure_messages.h"
 #include "support/catch_failure.h"
 
 namespace vextrel {

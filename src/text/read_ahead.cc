@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/fault_hook.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace vextrel {
 

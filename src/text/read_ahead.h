@@ -15,8 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/byte_stream.h"
 #include "platform/thread.h"
-#include "text/byte_stream.h"
 #include "text/marked_buffer.h"
 
 namespace vextrel {

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "run/failure.h"
-#include "run/failure_messages.h"
+#include "base/failure.h"
+#include "base/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/memory_streams.h"
 #include "support/thread_faults.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "run/failure_messages.h"
+#include "base/failure_messages.h"
 #include "support/catch_failure.h"
 
 namespace vextrel {

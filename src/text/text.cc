@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "run/failure.h"
-#include "run/failure_messages.h"
+#include "base/failure.h"
+#include "base/failure_messages.h"
 
 namespace vextrel {
 

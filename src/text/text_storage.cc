@@ -1,7 +1,7 @@
 #include "text/text_storage.h"
 
-#include "run/failure.h"
-#include "run/failure_messages.h"
+#include "base/failure.h"
+#include "base/failure_messages.h"
 
 namespace vextrel {
 

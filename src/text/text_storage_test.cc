@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "run/failure_messages.h"
+#include "base/failure_messages.h"
 #include "support/catch_failure.h"
 
 namespace vextrel {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure_messages.h"
 #include "platform/fault_hook.h"
-#include "run/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/temp_dir.h"
 #include "support/user_records.h"

@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/failure_messages.h"
 #include "platform/fault_hook.h"
 #include "reliability/board.h"
 #include "reliability/figures.h"
-#include "run/failure_messages.h"
 #include "run/run_sequence.h"
 #include "support/temp_dir.h"
 #include "support/thread_faults.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "base/failure_messages.h"
 #include "reliability/board.h"
 #include "reliability/other_user.h"
 #include "reliability/process.h"
-#include "run/failure_messages.h"
 #include "support/board_files.h"
 #include "support/program.h"
 #include "support/temp_dir.h"

@@ -1,6 +1,6 @@
 #include "support/catch_failure.h"
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace vextrel::testing {
 

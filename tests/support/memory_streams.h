@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/byte_stream.h"
+#include "base/byte_stream.h"
 
 namespace vextrel::testing {
 

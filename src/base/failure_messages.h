@@ -1,6 +1,6 @@
 // Every message a failed run can report. No other text ever reaches a report.
-#ifndef VEXTREL_RUN_FAILURE_MESSAGES_H_
-#define VEXTREL_RUN_FAILURE_MESSAGES_H_
+#ifndef VEXTREL_BASE_FAILURE_MESSAGES_H_
+#define VEXTREL_BASE_FAILURE_MESSAGES_H_
 
 #include <array>
 #include <string_view>
@@ -42,4 +42,4 @@ inline constexpr std::array kAll = {
 
 }  // namespace vextrel::msg
 
-#endif  // VEXTREL_RUN_FAILURE_MESSAGES_H_
+#endif  // VEXTREL_BASE_FAILURE_MESSAGES_H_

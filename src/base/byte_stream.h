@@ -1,8 +1,8 @@
 // Where the line primitives get their bytes from and send them to: a file of
 // the platform layer, or a text in memory for tests. One virtual call per
 // buffer, never per byte.
-#ifndef VEXTREL_TEXT_BYTE_STREAM_H_
-#define VEXTREL_TEXT_BYTE_STREAM_H_
+#ifndef VEXTREL_BASE_BYTE_STREAM_H_
+#define VEXTREL_BASE_BYTE_STREAM_H_
 
 #include <cstddef>
 
@@ -26,4 +26,4 @@ class ByteSink {
 
 }  // namespace vextrel
 
-#endif  // VEXTREL_TEXT_BYTE_STREAM_H_
+#endif  // VEXTREL_BASE_BYTE_STREAM_H_

@@ -1,15 +1,15 @@
 // The one way a run fails: a Failure carries the report's message and the
 // location code of the place that called the failing step. It is thrown by
 // whatever step fails and caught once, at the entry point.
-#ifndef VEXTREL_RUN_FAILURE_H_
-#define VEXTREL_RUN_FAILURE_H_
+#ifndef VEXTREL_BASE_FAILURE_H_
+#define VEXTREL_BASE_FAILURE_H_
 
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
 
-#include "run/where.h"
+#include "base/where.h"
 
 namespace vextrel {
 
@@ -52,4 +52,4 @@ std::string reportLine(const Failure& failure);
 
 }  // namespace vextrel
 
-#endif  // VEXTREL_RUN_FAILURE_H_
+#endif  // VEXTREL_BASE_FAILURE_H_

@@ -3,8 +3,8 @@
 // the caller's site. Built on the compiler's __builtin_FILE and
 // __builtin_LINE, which GCC and Clang both have, so that it does not depend
 // on the standard library's std::source_location.
-#ifndef VEXTREL_RUN_WHERE_H_
-#define VEXTREL_RUN_WHERE_H_
+#ifndef VEXTREL_BASE_WHERE_H_
+#define VEXTREL_BASE_WHERE_H_
 
 namespace vextrel {
 
@@ -35,4 +35,4 @@ class Where {
 
 }  // namespace vextrel
 
-#endif  // VEXTREL_RUN_WHERE_H_
+#endif  // VEXTREL_BASE_WHERE_H_
