@@ -1,10 +1,10 @@
-// Arbitrary bytes through the line reader, with buffer and read sizes taken
-// from the input, line for line against the byte-at-a-time line model; each
-// line is also classified as a caller-log line from the reader's marks and
-// compared with classifying it alone.
+// Arbitrary bytes through the caller log's reader, with buffer and read sizes
+// taken from the input, line for line against the byte-at-a-time line model;
+// the class the reader gives each line is compared with classifying it alone.
 //
 // Input: two bytes of buffer size, whose bits above the size's say whether
-// the reader passes over the lines before each stop (the top bit set), one
+// the reader passes over the lines before each logon line of a new date (the
+// top bit set), one
 // of read size whose lowest three bits say whether the file is read ahead
 // (when they are 001: a thread hand-off per buffer is slow, so only some
 // inputs take it, and with reads of 256 bytes at least), one that repeats
@@ -23,26 +23,29 @@
 
 #include "base/failure.h"
 #include "base/failure_messages.h"
-#include "calls/keyword_marks.h"
-#include "calls/line_kind.h"
-#include "line_model.h"
+#include "logscan/caller_log_reader.h"
+#include "logscan/line_kind.h"
 #include "require.h"
+#include "support/line_model.h"
 #include "support/memory_streams.h"
-#include "text/line_reader.h"
 
 namespace vextrel::fuzz {
+
+using testing::firstLines;
+using testing::LineModel;
+using testing::ModelLine;
 namespace {
 
 constexpr std::size_t kHeaderBytes = 5;
 
 // The message readLine fails with, or "" when it gives `line`, classified
-// from the reader's marks as `lineClass`.
-std::string readLineInto(LineReader& reader, std::string& line,
+// by the reader as `lineClass`.
+std::string readLineInto(CallerLogReader& reader, std::string& line,
                          LineClass& lineClass) {
   try {
-    const std::string_view read = reader.readLine();
-    lineClass = classifyLogLine(read, reader);
-    line = std::string(read);
+    const LogLine read = reader.readLine();
+    lineClass = read.lineClass;
+    line = std::string(read.text);
     return "";
   } catch (const Failure& failure) {
     return failure.message();
@@ -63,7 +66,7 @@ std::string logonDateOf(std::string_view line) {
 
 // The lines of the model up to the one `reader` read, those between being
 // the ones it passed over, then the lines after its end.
-void checkPassing(LineReader& reader, LineModel& model) {
+void checkPassing(CallerLogReader& reader, LineModel& model) {
   // The date of the last logon line read.
   std::string lastDate;
   const auto requirePassable = [&](const ModelLine& passed) {
@@ -78,7 +81,7 @@ void checkPassing(LineReader& reader, LineModel& model) {
       while (!model.endOfFile()) requirePassable(model.readLine());
       return;
     }
-    if (reader.passLinesBeforeStop()) continue;
+    if (reader.passLinesBeforeNewDate()) continue;
     std::string line;
     LineClass lineClass;
     const std::string failure = readLineInto(reader, line, lineClass);
@@ -96,7 +99,7 @@ void checkPassing(LineReader& reader, LineModel& model) {
     const LineClass alone = classifyLine(line);
     require(lineClass.kind == alone.kind &&
                 lineClass.keywordPosition == alone.keywordPosition,
-            "the line classified from the marks as alone");
+            "the line classified by the reader as alone");
     const std::string date = logonDateOf(line);
     if (date != "none") lastDate = date;
   }
@@ -109,10 +112,11 @@ void checkFile(const std::uint8_t* header, std::string_view file) {
                             : ahead        ? std::size_t{256} + header[2]
                                            : header[2];
   const unsigned askPattern = header[4];
-  const LineReader::Reading reading =
-      ahead ? LineReader::Reading::kAhead : LineReader::Reading::kInLine;
+  const CallerLogReader::Reading reading =
+      ahead ? CallerLogReader::Reading::kAhead
+            : CallerLogReader::Reading::kInLine;
   testing::StringSource source(std::string(file), chunk);
-  LineReader reader(source, bufferSize, reading, callerLogMarkers());
+  CallerLogReader reader(source, bufferSize, reading);
   LineModel model(file);
   if (header[1] & 0x80) {
     checkPassing(reader, model);
@@ -140,7 +144,7 @@ void checkFile(const std::uint8_t* header, std::string_view file) {
     const LineClass alone = classifyLine(line);
     require(lineClass.kind == alone.kind &&
                 lineClass.keywordPosition == alone.keywordPosition,
-            "the line classified from the marks as alone");
+            "the line classified by the reader as alone");
   }
 }
 

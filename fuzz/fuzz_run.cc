@@ -31,14 +31,17 @@
 #include "base/failure.h"
 #include "base/failure_messages.h"
 #include "board_tree.h"
-#include "line_model.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "require.h"
 #include "run/run_sequence.h"
+#include "support/line_model.h"
 #include "text/text.h"
 
 namespace vextrel::fuzz {
+
+using testing::firstLines;
+using testing::ModelLine;
 namespace {
 
 constexpr std::string_view kFileSeparator = "\x1f\x1e";

@@ -8,7 +8,12 @@
 
 namespace vextrel {
 
-// A sequence of bytes read front to back.
+// A sequence of bytes read front to back. Threads: a source is read by one
+// thread at a time, but not always by the same one: the caller log's reader
+// may read it on threads of its own, which take turns under a lock of the
+// reader's and never call readSome at once. A source needs no lock of its
+// own then, but must keep nothing in thread-local state. readSome may throw
+// a Failure; the reader hands it to the thread that reads the lines.
 class ByteSource {
  public:
   virtual ~ByteSource() = default;

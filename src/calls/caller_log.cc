@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <ctime>
 #include <utility>
 
-#include "calls/keyword_marks.h"
-#include "calls/line_kind.h"
-#include "calls/logon_fields.h"
+#include "logscan/logon_fields.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "text/number_parse.h"
 #include "text/today.h"
@@ -182,8 +180,8 @@ double timeNumber(std::string_view digits) {
 
 // todayText, asked again only when the clock has moved on a second.
 TodaySource clockToday() {
-  return [second = std::time_t{-1}, text = Text()]() mutable {
-    const std::time_t now = std::time(nullptr);
+  return [second = std::int64_t{-1}, text = Text()]() mutable {
+    const std::int64_t now = clockSecond();
     if (now != second || text.empty()) {
       second = now;
       text = todayText();
@@ -204,30 +202,25 @@ float minuteOfDay(std::string_view time) {
 void scanCallerLog(std::string_view logFileDir, CallTable& table,
                    LogDate& logDate) {
   ReadOnlyFile file(joinText(logFileDir, "CALLERS.LOG"));
-  // Threads that read ahead pay off only for a log of several buffers.
-  const bool large =
-      file.sizeWhenOpened() > 4 * std::uint64_t{LineReader::kDefaultBufferSize};
   scanCallerLines(file, clockToday(), table, logDate,
-                  {LineReader::kDefaultBufferSize,
-                   large ? LineReader::Reading::kAhead
-                         : LineReader::Reading::kInLine});
+                  {CallerLogReader::kDefaultBufferSize,
+                   CallerLogReader::readingFor(file.sizeWhenOpened())});
 }
 
 void scanCallerLines(ByteSource& source, const TodaySource& today,
                      CallTable& table, LogDate& logDate,
                      const LogReading& reading) {
-  LineReader log(source, reading.bufferSize, reading.reading,
-                 callerLogMarkers());
+  CallerLogReader log(source, reading.bufferSize, reading.reading);
   Scan scan{table, logDate, today};
   while (!log.endOfFile()) {
     // Before today's first logon line only logon lines matter: the others
     // would change slot 0 alone, which is never listed or totalled. The
-    // logon lines without a stop carry the date of the logon line before
+    // logon lines passed over carry the date of the logon line before
     // them, which the scan holds already, so they change nothing either:
     // passing over them is reading them at once, before the clock moves on.
-    if (table.callCount() == 0 && log.passLinesBeforeStop()) continue;
-    const std::string_view line = log.readLine();
-    handleLine(line, classifyLogLine(line, log), scan);
+    if (table.callCount() == 0 && log.passLinesBeforeNewDate()) continue;
+    const LogLine line = log.readLine();
+    handleLine(line.text, line.lineClass, scan);
   }
 }
 

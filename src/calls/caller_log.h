@@ -11,7 +11,7 @@
 #include "base/byte_stream.h"
 #include "calls/call_table.h"
 #include "calls/log_date.h"
-#include "text/line_reader.h"
+#include "logscan/caller_log_reader.h"
 #include "text/text.h"
 
 namespace vextrel {
@@ -28,8 +28,8 @@ void scanCallerLog(std::string_view logFileDir, CallTable& table,
 
 // How a scan reads the log.
 struct LogReading {
-  std::size_t bufferSize = LineReader::kDefaultBufferSize;
-  LineReader::Reading reading = LineReader::Reading::kAhead;
+  std::size_t bufferSize = CallerLogReader::kDefaultBufferSize;
+  CallerLogReader::Reading reading = CallerLogReader::Reading::kAhead;
 };
 
 // Scans the lines of `log` with `today` as the date of today. Before

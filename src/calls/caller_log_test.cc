@@ -14,12 +14,12 @@
 #include "base/failure.h"
 #include "base/failure_messages.h"
 #include "support/catch_failure.h"
+#include "support/line_model.h"
 #include "support/memory_streams.h"
-#include "support/plain_lines.h"
 #include "support/temp_dir.h"
 #include "support/thread_faults.h"
 #include "text/number_parse.h"
-#include "text/read_ahead.h"
+#include "logscan/read_ahead.h"
 #include "text/text.h"
 #include "text/today.h"
 
@@ -300,8 +300,8 @@ std::string describeAll(const CallTable& table, const LogDate& date) {
 std::string scanOutcome(const std::string& log, std::size_t bufferSize,
                         std::size_t chunk) {
   std::string outcomes[2];
-  for (const LineReader::Reading reading :
-       {LineReader::Reading::kInLine, LineReader::Reading::kAhead}) {
+  for (const CallerLogReader::Reading reading :
+       {CallerLogReader::Reading::kInLine, CallerLogReader::Reading::kAhead}) {
     testing::StringSource source(log, chunk);
     CallTable table(50);
     LogDate date;
@@ -344,7 +344,7 @@ TEST(ScanCallerLines, FollowsEveryLineRule) {
 TEST(ScanCallerLines, AnyBufferAndChunkSizeGiveTheSameCallsAndDate) {
   const std::string log = logOfEveryRule();
   const std::string expected =
-      scanOutcome(log, LineReader::kDefaultBufferSize, log.size());
+      scanOutcome(log, CallerLogReader::kDefaultBufferSize, log.size());
   for (std::size_t buffer = 1; buffer <= log.size() + 1; ++buffer) {
     for (const std::size_t chunk :
          {std::size_t{1}, std::size_t{5}, log.size()}) {
@@ -490,7 +490,7 @@ TEST(ScanCallerLines, AgreesWithAPlainScanOnRandomLogs) {
       if (pick(200) == 0) log += "\x1a";
     }
     const std::size_t buffer =
-        pick(4) == 0 ? LineReader::kDefaultBufferSize : 1 + pick(64);
+        pick(4) == 0 ? CallerLogReader::kDefaultBufferSize : 1 + pick(64);
     const std::size_t chunk = 1 + pick(log.size() + 1);
     ASSERT_EQ(scanOutcome(log, buffer, chunk), plainScanOutcome(log))
         << "round " << round << ", buffer " << buffer << ", chunk " << chunk;
@@ -536,7 +536,7 @@ TEST(ScanCallerLines, PassingOverTheLinesBeforeTodaysFirstCallChangesNothing) {
     const std::string expected = plainScanOutcome(log);
     roundsWithCalls += expected.find("\n[") != std::string::npos;
     for (const std::size_t buffer : {std::size_t{333}, std::size_t{4096},
-                                     LineReader::kDefaultBufferSize}) {
+                                     CallerLogReader::kDefaultBufferSize}) {
       ASSERT_EQ(scanOutcome(log, buffer, log.size()), expected)
           << "round " << round << ", buffer " << buffer;
     }
@@ -551,7 +551,7 @@ TEST(ScanCallerLines, ALineTooLongBeforeTodaysFirstCallStillEndsTheRun) {
        logon("Moth", "03-07-95", "10:00")});
   for (const std::size_t buffer :
        {std::size_t{333}, std::size_t{4096}, std::size_t{40000},
-        LineReader::kDefaultBufferSize}) {
+        CallerLogReader::kDefaultBufferSize}) {
     EXPECT_EQ(scanOutcome(log, buffer, log.size()),
               "failure: " + std::string(msg::kIllegalFunctionCall))
         << "buffer " << buffer;
@@ -581,7 +581,7 @@ std::vector<std::string> callsReadAhead(const std::string& log) {
   Scanned scanned{CallTable(50), LogDate{}};
   scanCallerLines(
       source, [] { return Text(kToday); }, scanned.table, scanned.logDate,
-      {kSmallBuffer, LineReader::Reading::kAhead});
+      {kSmallBuffer, CallerLogReader::Reading::kAhead});
   return scanned.calls();
 }
 
@@ -627,7 +627,7 @@ TEST(ScanCallerLines, NoMemoryOnAReadingThreadEndsTheScanAfterItsCalls) {
     EXPECT_THROW(scanCallerLines(
                      source, [] { return Text(kToday); }, scanned.table,
                      scanned.logDate,
-                     {kSmallBuffer, LineReader::Reading::kAhead}),
+                     {kSmallBuffer, CallerLogReader::Reading::kAhead}),
                  std::bad_alloc);
     // The calls before the failing piece are those of a scan without
     // faults; the last one may miss the lines of that piece.

@@ -13,4 +13,8 @@ CalendarDate today() {
   return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+std::int64_t clockSecond() {
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
 }  // namespace vextrel

@@ -2,6 +2,8 @@
 #ifndef VEXTREL_PLATFORM_CLOCK_H_
 #define VEXTREL_PLATFORM_CLOCK_H_
 
+#include <cstdint>
+
 namespace vextrel {
 
 // A calendar date in the host's local time.
@@ -18,6 +20,10 @@ void loadTimeZone();
 
 // Today's date by the system clock, in the time zone loadTimeZone() read.
 CalendarDate today();
+
+// The system clock's time in whole seconds: a date asked for in the same
+// second need not be asked for again.
+std::int64_t clockSecond();
 
 }  // namespace vextrel
 

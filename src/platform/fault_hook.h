@@ -27,7 +27,12 @@ enum class FileOperation {
 // counts as a read.
 using FaultHook = std::function<int(FileOperation, std::string_view)>;
 
-// Installs `hook` (an empty one removes it).
+// Installs `hook` (an empty one removes it). Threads: install it only while
+// no file is in use. The hook is asked on the thread that performs the
+// operation, which for the caller log may be a thread that reads it ahead;
+// those threads take turns, and the run uses one file at a time, so no two
+// calls of the hook overlap, but it must not depend on the thread it is
+// called on.
 void setFaultHook(FaultHook hook);
 
 // The error the installed hook asks for, or 0 when there is none.

@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "base/failure_messages.h"
+#include "logscan/caller_log_reader.h"
+#include "logscan/read_ahead.h"
 #include "platform/fault_hook.h"
 #include "reliability/board.h"
 #include "reliability/figures.h"
 #include "run/run_sequence.h"
 #include "support/temp_dir.h"
 #include "support/thread_faults.h"
-#include "text/read_ahead.h"
-#include "text/line_reader.h"
 
 namespace vextrel::testing {
 namespace {
@@ -408,7 +408,7 @@ TEST_F(FaultInjectionTest, EveryOperationFailingInTurnWithEveryHostError) {
 TEST_F(FaultInjectionTest, AReadFailingAheadOfTheScanEndsTheRunTheSameWay) {
   const DirectoryContents large = boardWithCalls(20000);
   ASSERT_GT(large.at("CALLERS.LOG").size(),
-            4 * LineReader::kDefaultBufferSize);
+            4 * CallerLogReader::kDefaultBufferSize);
   const Outcome cleanRun = runBoard(large, FaultPlan(FaultPlan::kNever, 0));
   ASSERT_EQ(cleanRun.exitStatus, 0) << cleanRun.console;
   std::vector<std::size_t> logReads;

@@ -22,7 +22,7 @@
 #include "reliability/process.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
-#include "text/line_reader.h"
+#include "logscan/caller_log_reader.h"
 
 namespace vextrel::testing {
 namespace {
@@ -226,7 +226,7 @@ class ResourceLimitsTest : public ::testing::Test {
     ASSERT_TRUE(clockInCentury19())
         << "run under faketime (ctest does), so the log has today's calls";
     ASSERT_GT(large_->files().at("CALLERS.LOG").size(),
-              4 * LineReader::kDefaultBufferSize);
+              4 * CallerLogReader::kDefaultBufferSize);
     ASSERT_FALSE(largeComplete_->empty());
   }
 

@@ -1,9 +1,9 @@
-// Reading a text file line by line. A line ends at CR, and an LF right after
-// that CR belongs to the line end; an LF on its own is data, and so is a CR
-// right after such an LF; zero bytes are dropped; the first Ctrl-Z is the end
-// of the file.
-#ifndef VEXTREL_TEXT_LINE_READER_H_
-#define VEXTREL_TEXT_LINE_READER_H_
+// Reading a large text file line by line, by the rules of text/line_rules.h,
+// from buffers marked in one pass each: a usual line is found from the marks
+// of its line end and handed out as a view of the buffer, and the marks that
+// the reader's caller asks for are kept beside the buffer's bytes.
+#ifndef VEXTREL_LOGSCAN_MARKED_LINE_READER_H_
+#define VEXTREL_LOGSCAN_MARKED_LINE_READER_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "base/byte_stream.h"
-#include "text/byte_marks.h"
-#include "text/marked_buffer.h"
-#include "text/read_ahead.h"
+#include "logscan/byte_marks.h"
+#include "logscan/marked_buffer.h"
+#include "logscan/read_ahead.h"
 #include "text/text.h"
 
 namespace vextrel {
 
-class LineReader {
+class MarkedLineReader {
  public:
   // The buffer size a run uses for its input files.
   static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
@@ -42,23 +42,32 @@ class LineReader {
 
   // Reads from `source` through a buffer of `bufferSize` bytes, marked by
   // `markers`.
-  explicit LineReader(ByteSource& source,
+  explicit MarkedLineReader(ByteSource& source,
                       std::size_t bufferSize = kDefaultBufferSize,
                       Reading reading = Reading::kInLine, Markers markers = {});
 
   // True when no byte is left before the end of the file or a Ctrl-Z.
   bool endOfFile() { return position_ == limit_ && !fill(); }
 
-  // The next line without its line end, valid until the next call. At the
-  // end already: "Input past end of file"; a line of kMaxTextLength bytes or
-  // more: "Illegal function call".
-  std::string_view readLine(const Where& where = Where::current()) {
+  // A line as it is read, and where it stands in the buffer.
+  struct Line {
+    // The line without its line end, valid until the next call.
+    std::string_view text;
+    // The position of its first byte in the buffer that the reader holds
+    // now, or kCopied for a line that is no view of the buffer.
+    std::size_t offset;
+  };
+  static constexpr std::size_t kCopied = ~std::size_t{0};
+
+  // The next line. At the end already: "Input past end of file"; a line of
+  // kMaxTextLength bytes or more: "Illegal function call".
+  Line readLine(const Where& where = Where::current()) {
     // The usual line: ended by a CR in the buffer, with no zero byte and no
     // LF right before the CR, which would make it data.
     const std::size_t end = endOfFile() ? kNoUsualLine : usualLineEnd();
-    if (end == kNoUsualLine) return readLineByteByByte(where);
-    const std::string_view line(buffer_.bytes.data() + position_,
-                                end - position_);
+    if (end == kNoUsualLine) return {readLineByteByByte(where), kCopied};
+    const Line line{{buffer_.bytes.data() + position_, end - position_},
+                    position_};
     position_ = end + 1;
     skipLineFeed();
     return line;
@@ -71,22 +80,18 @@ class LineReader {
   // end the run at.
   bool passLinesBeforeStop();
 
-  // The bytes the buffer holds now. A line that readLine returns is either
-  // a view of these bytes, as they stand in the file, or lies outside them.
-  std::string_view bufferBytes() const { return buffer_.read(); }
-
-  // The stops the stop marker marked on bufferBytes().
+  // The stops the stop marker marked on the buffer.
   const ByteMarks& bufferStops() const { return buffer_.marks.stops; }
 
-  // The places and their values that the place marker marks on
-  // bufferBytes(), marked now unless they were before.
+  // The places and their values that the place marker marks on the
+  // buffer, marked now unless they were before.
   const ReaderMarks& bufferPlaces() {
     if (!placesMarked_) markPlaces();
     return buffer_.marks;
   }
 
  private:
-  static constexpr std::size_t kNoUsualLine = ~std::size_t{0};
+  static constexpr std::size_t kNoUsualLine = kCopied;
 
   // Where the CR that ends the next line stands when the line is a usual
   // one, else kNoUsualLine.
@@ -145,4 +150,4 @@ class LineReader {
 
 }  // namespace vextrel
 
-#endif  // VEXTREL_TEXT_LINE_READER_H_
+#endif  // VEXTREL_LOGSCAN_MARKED_LINE_READER_H_

@@ -1,12 +1,12 @@
-#include "calls/keyword_marks.h"
+#include "logscan/keyword_marks.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
 
-#include "calls/logon_fields.h"
-#include "text/byte_block.h"
+#include "logscan/byte_block.h"
+#include "logscan/logon_fields.h"
 
 namespace vextrel {
 

@@ -3,8 +3,8 @@
 // read front to back, and then marks it while the bytes it copied are still
 // in its CPU's cache; the reader works through the marked buffers in the
 // file's order.
-#ifndef VEXTREL_TEXT_READ_AHEAD_H_
-#define VEXTREL_TEXT_READ_AHEAD_H_
+#ifndef VEXTREL_LOGSCAN_READ_AHEAD_H_
+#define VEXTREL_LOGSCAN_READ_AHEAD_H_
 
 #include <condition_variable>
 #include <cstddef>
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "base/byte_stream.h"
+#include "logscan/marked_buffer.h"
 #include "platform/thread.h"
-#include "text/marked_buffer.h"
 
 namespace vextrel {
 
@@ -133,4 +133,4 @@ class ReadAhead {
 
 }  // namespace vextrel
 
-#endif  // VEXTREL_TEXT_READ_AHEAD_H_
+#endif  // VEXTREL_LOGSCAN_READ_AHEAD_H_

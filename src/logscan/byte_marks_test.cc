@@ -1,4 +1,4 @@
-#include "text/byte_marks.h"
+#include "logscan/byte_marks.h"
 
 #include <gtest/gtest.h>
 

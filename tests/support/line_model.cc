@@ -1,6 +1,6 @@
-#include "line_model.h"
+#include "support/line_model.h"
 
-namespace vextrel::fuzz {
+namespace vextrel::testing {
 
 namespace {
 
@@ -45,4 +45,11 @@ std::vector<ModelLine> firstLines(std::string_view bytes, std::size_t count) {
   return lines;
 }
 
-}  // namespace vextrel::fuzz
+std::vector<std::string> plainLines(std::string_view bytes) {
+  LineModel model(bytes);
+  std::vector<std::string> lines;
+  while (!model.endOfFile()) lines.push_back(model.readLine().text);
+  return lines;
+}
+
+}  // namespace vextrel::testing

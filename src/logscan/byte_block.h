@@ -1,7 +1,7 @@
 // Sixteen bytes compared at once, for passes over whole buffers: one vector
 // register of the host where it has them (SSE2 on x86-64, NEON on ARM).
-#ifndef VEXTREL_TEXT_BYTE_BLOCK_H_
-#define VEXTREL_TEXT_BYTE_BLOCK_H_
+#ifndef VEXTREL_LOGSCAN_BYTE_BLOCK_H_
+#define VEXTREL_LOGSCAN_BYTE_BLOCK_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -60,4 +60,4 @@ inline std::uint32_t bitsOf(ByteBlock flags) {
 
 }  // namespace vextrel
 
-#endif  // VEXTREL_TEXT_BYTE_BLOCK_H_
+#endif  // VEXTREL_LOGSCAN_BYTE_BLOCK_H_

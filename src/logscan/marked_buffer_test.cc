@@ -1,4 +1,4 @@
-#include "text/marked_buffer.h"
+#include "logscan/marked_buffer.h"
 
 #include <gtest/gtest.h>
 

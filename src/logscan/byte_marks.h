@@ -1,8 +1,8 @@
 // One bit for each byte of a buffer, set where the byte matters to a reader:
 // a pass over the whole buffer marks them, and the reader then goes from
 // mark to mark instead of looking at every byte.
-#ifndef VEXTREL_TEXT_BYTE_MARKS_H_
-#define VEXTREL_TEXT_BYTE_MARKS_H_
+#ifndef VEXTREL_LOGSCAN_BYTE_MARKS_H_
+#define VEXTREL_LOGSCAN_BYTE_MARKS_H_
 
 #include <algorithm>
 #include <bit>
@@ -103,4 +103,4 @@ void ByteMarks::keepOnly(Keep keep) {
 
 }  // namespace vextrel
 
-#endif  // VEXTREL_TEXT_BYTE_MARKS_H_
+#endif  // VEXTREL_LOGSCAN_BYTE_MARKS_H_

@@ -1,12 +1,13 @@
-#include "text/read_ahead.h"
+#include "logscan/read_ahead.h"
 
 #include <algorithm>
 #include <new>
 #include <thread>
 #include <utility>
 
-#include "platform/fault_hook.h"
 #include "base/failure.h"
+#include "platform/fault_hook.h"
+#include "platform/processors.h"
 
 namespace vextrel {
 
@@ -31,7 +32,7 @@ std::exception_ptr failureForReader() {
 }  // namespace
 
 int ReadAhead::threadsForHost() {
-  const int cpus = static_cast<int>(std::thread::hardware_concurrency());
+  const int cpus = processorCount();
   return std::clamp(cpus - 1, 0, kMostThreads);
 }
 

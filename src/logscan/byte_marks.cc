@@ -1,6 +1,6 @@
-#include "text/byte_marks.h"
+#include "logscan/byte_marks.h"
 
-#include "text/byte_block.h"
+#include "logscan/byte_block.h"
 
 namespace vextrel {
 

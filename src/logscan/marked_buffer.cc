@@ -1,19 +1,16 @@
-#include "text/marked_buffer.h"
+#include "logscan/marked_buffer.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "text/byte_block.h"
+#include "logscan/byte_block.h"
+#include "text/line_rules.h"
 #include "text/text.h"
 
 namespace vextrel {
 
 namespace {
-
-constexpr char kCarriageReturn = '\r';
-constexpr char kLineFeed = '\n';
-constexpr char kEndOfFileMark = 26;
 
 // What one pass over a buffer finds besides its CRs. A CR is data only
 // after an LF that is data, and an LF is data unless it follows a CR that
@@ -118,11 +115,10 @@ MarkedBuffer::MarkedBuffer(std::size_t capacity) : bytes(capacity) {
 }
 
 void readIntoBuffer(ByteSource& source, MarkedBuffer& buffer) {
-  buffer.size = source.readSome(buffer.bytes.data(), buffer.bytes.size());
-  const auto* mark = static_cast<const char*>(
-      std::memchr(buffer.bytes.data(), kEndOfFileMark, buffer.size));
-  buffer.endMark = mark != nullptr;
-  if (mark) buffer.size = static_cast<std::size_t>(mark - buffer.bytes.data());
+  const FileBytes got =
+      readFileBytes(source, buffer.bytes.data(), buffer.bytes.size());
+  buffer.size = got.size;
+  buffer.endMark = got.endMark;
 }
 
 void markBuffer(const BufferMarker& marker, MarkedBuffer& buffer) {

@@ -1,4 +1,4 @@
-#include "calls/line_kind.h"
+#include "logscan/line_kind.h"
 
 namespace vextrel {
 

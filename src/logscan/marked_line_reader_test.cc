@@ -1,4 +1,4 @@
-#include "text/line_reader.h"
+#include "logscan/marked_line_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,16 @@
 #include "base/failure.h"
 #include "base/failure_messages.h"
 #include "support/catch_failure.h"
+#include "support/line_cases.h"
+#include "support/line_model.h"
 #include "support/memory_streams.h"
-#include "support/plain_lines.h"
 
 namespace vextrel {
 namespace {
 
 using testing::failureOf;
+using testing::lineCases;
+using testing::LinesCase;
 using testing::plainLines;
 using testing::StringSource;
 using namespace std::string_literals;
@@ -25,19 +28,19 @@ using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
 // Every line up to the end, asking endOfFile before each, as the callers do.
-Lines readAllLines(LineReader& reader) {
+Lines readAllLines(MarkedLineReader& reader) {
   Lines lines;
-  while (!reader.endOfFile()) lines.emplace_back(reader.readLine());
+  while (!reader.endOfFile()) lines.emplace_back(reader.readLine().text);
   return lines;
 }
 
-using Reading = LineReader::Reading;
+using Reading = MarkedLineReader::Reading;
 constexpr Reading kBothReadings[] = {Reading::kInLine, Reading::kAhead};
 
 Lines linesOf(const std::string& bytes, std::size_t bufferSize = 1 << 16,
               std::size_t chunk = 1 << 20, Reading reading = Reading::kInLine) {
   StringSource source(bytes, chunk);
-  LineReader reader(source, bufferSize, reading);
+  MarkedLineReader reader(source, bufferSize, reading);
   return readAllLines(reader);
 }
 
@@ -55,54 +58,19 @@ class CountingSource : public ByteSource {
   StringSource inner_;
 };
 
-struct LinesCase {
-  std::string name;
-  std::string bytes;
-  Lines expected;
-};
-
-// Small files that show each rule, with every special byte placed so that
-// some buffer cut falls right before and right after it.
-const std::vector<LinesCase>& lineCases() {
-  static const std::vector<LinesCase> cases = {
-      {"CrLfAndNoFinalLineEnd", "ab\r\ncd", {"ab", "cd"}},
-      {"LoneLfIsData", "ab\ncd\r\n", {"ab\ncd"}},
-      {"CrAloneEndsLines", "ab\rcd\r", {"ab", "cd"}},
-      {"LfOnlyFileIsOneLine", "ab\ncd\nef\n", {"ab\ncd\nef\n"}},
-      {"CrAfterDataLfIsData", "ab\n\rcd\rx", {"ab\n\rcd", "x"}},
-      {"CrAfterSeveralDataLfs", "a\n\n\r\rb", {"a\n\n\r", "b"}},
-      {"ZeroBytesDropped", "a\0b\0\r\n\0"s, {"ab", ""}},
-      {"ZeroBetweenLfAndCr", "ab\n\0\0\rcd\r"s, {"ab\n\rcd"}},
-      {"ZeroAfterCrStartsNextLine", "ab\r\0\ncd"s, {"ab", "\ncd"}},
-      {"EmptyLines", "\r\n\r\n\r", {"", "", ""}},
-      {"CrCrLf", "ab\r\r\ncd", {"ab", "", "cd"}},
-      {"CtrlZEndsTheFile", "ab\r\ncd\x1a" "ef\r\ngh", {"ab", "cd"}},
-      {"CtrlZAfterCr", "ab\r\x1a\n", {"ab"}},
-      {"CtrlZAtStart", "\x1a" "ab", {}},
-      {"EmptyFile", "", {}},
-      {"OnlyZeroBytes", "\0\0"s, {""}},
-      {"BlanksAndTabsKept", " \tab \t\r\n", {" \tab \t"}},
-      {"OtherBytesKept", "\x1b[1m\xCD\xFF\r\n", {"\x1b[1m\xCD\xFF"}},
-      {"Mixed",
-       "Joe\r\n\0\n\rx\r\ry\n\0\r\r\n\x01\r\0\r\nz\x1a\r\n"s,
-       {"Joe", "\n\rx", "", "y\n\r", "\x01", "", "z"}},
-  };
-  return cases;
-}
-
-TEST(LineReaderTest, ReadsTheLinesOfEachExample) {
+TEST(MarkedLineReaderTest, ReadsTheLinesOfEachExample) {
   for (const LinesCase& c : lineCases()) {
     EXPECT_EQ(linesOf(c.bytes), c.expected) << c.name;
   }
 }
 
-TEST(LineReaderTest, AnyBufferAndChunkSizeGiveTheSameLines) {
+TEST(MarkedLineReaderTest, AnyBufferAndChunkSizeGiveTheSameLines) {
   for (const Reading reading : kBothReadings) {
     for (const LinesCase& c : lineCases()) {
       for (std::size_t buffer = 1; buffer <= c.bytes.size() + 1; ++buffer) {
         for (std::size_t chunk = 1; chunk <= c.bytes.size() + 1; ++chunk) {
           StringSource source(c.bytes, chunk);
-          LineReader reader(source, buffer, reading);
+          MarkedLineReader reader(source, buffer, reading);
           ASSERT_EQ(readAllLines(reader), c.expected)
               << c.name << " buffer " << buffer << " chunk " << chunk
               << (reading == Reading::kAhead ? " ahead" : "");
@@ -114,7 +82,7 @@ TEST(LineReaderTest, AnyBufferAndChunkSizeGiveTheSameLines) {
   }
 }
 
-TEST(LineReaderTest, AgreesWithReadingByteByByteOnRandomFiles) {
+TEST(MarkedLineReaderTest, AgreesWithReadingByteByByteOnRandomFiles) {
   const std::string bytes = "ab\r\r\r\n\n\n"s + '\0';
   std::mt19937 random(19950307);
   auto pick = [&](std::size_t count) {
@@ -134,28 +102,28 @@ TEST(LineReaderTest, AgreesWithReadingByteByByteOnRandomFiles) {
   }
 }
 
-TEST(LineReaderTest, ReadingPastTheEndEndsTheRun) {
+TEST(MarkedLineReaderTest, ReadingPastTheEndEndsTheRun) {
   StringSource source("ab\r\ncd");
-  LineReader reader(source);
-  EXPECT_EQ(reader.readLine(), "ab");
-  EXPECT_EQ(reader.readLine(), "cd");
+  MarkedLineReader reader(source);
+  EXPECT_EQ(reader.readLine().text, "ab");
+  EXPECT_EQ(reader.readLine().text, "cd");
   EXPECT_TRUE(reader.endOfFile());
   EXPECT_TRUE(reader.endOfFile());
   EXPECT_EQ(failureOf([&] { reader.readLine(); }), msg::kInputPastEnd);
 }
 
-TEST(LineReaderTest, EndOfFileDoesNotConsume) {
+TEST(MarkedLineReaderTest, EndOfFileDoesNotConsume) {
   StringSource source("a\rb");
-  LineReader reader(source, 1);
+  MarkedLineReader reader(source, 1);
   EXPECT_FALSE(reader.endOfFile());
   EXPECT_FALSE(reader.endOfFile());
-  EXPECT_EQ(reader.readLine(), "a");
+  EXPECT_EQ(reader.readLine().text, "a");
   EXPECT_FALSE(reader.endOfFile());
-  EXPECT_EQ(reader.readLine(), "b");
+  EXPECT_EQ(reader.readLine().text, "b");
   EXPECT_TRUE(reader.endOfFile());
 }
 
-TEST(LineReaderTest, LineOfMaximumTextLengthEndsTheRun) {
+TEST(MarkedLineReaderTest, LineOfMaximumTextLengthEndsTheRun) {
   const std::string longest(kMaxTextLength - 1, 'x');
   const std::string tooLong(kMaxTextLength, 'x');
   struct LengthCase {
@@ -172,27 +140,27 @@ TEST(LineReaderTest, LineOfMaximumTextLengthEndsTheRun) {
       {std::string(1 << 20, 'x'), msg::kIllegalFunctionCall},
   };
   for (const LengthCase& c : cases) {
-    for (std::size_t buffer : {std::size_t{7}, LineReader::kDefaultBufferSize}) {
+    for (std::size_t buffer : {std::size_t{7}, MarkedLineReader::kDefaultBufferSize}) {
       StringSource source(c.bytes);
-      LineReader reader(source, buffer);
+      MarkedLineReader reader(source, buffer);
       EXPECT_EQ(failureOf([&] { reader.readLine(); }), c.message)
           << c.bytes.size() << " bytes, buffer " << buffer;
     }
   }
 }
 
-TEST(LineReaderTest, AsksTheSourceOncePerBufferAndNeverAfterCtrlZ) {
+TEST(MarkedLineReaderTest, AsksTheSourceOncePerBufferAndNeverAfterCtrlZ) {
   for (const Reading reading : kBothReadings) {
     CountingSource source(std::string(1000, 'x') + "\x1a" + "after");
-    LineReader reader(source, 100, reading);
-    EXPECT_EQ(reader.readLine().size(), 1000u);
+    MarkedLineReader reader(source, 100, reading);
+    EXPECT_EQ(reader.readLine().text.size(), 1000u);
     EXPECT_TRUE(reader.endOfFile());
     EXPECT_TRUE(reader.endOfFile());
     EXPECT_EQ(source.calls, 11);
   }
 }
 
-TEST(LineReaderTest, AFailingSourceEndsTheRunAtTheLineWhereItFailed) {
+TEST(MarkedLineReaderTest, AFailingSourceEndsTheRunAtTheLineWhereItFailed) {
   // Gives "a\r\nb\r\n" in two reads, then fails.
   class FailingSource : public ByteSource {
    public:
@@ -209,9 +177,9 @@ TEST(LineReaderTest, AFailingSourceEndsTheRunAtTheLineWhereItFailed) {
   };
   for (const Reading reading : kBothReadings) {
     FailingSource source;
-    LineReader reader(source, 3, reading);
-    EXPECT_EQ(reader.readLine(), "a");
-    EXPECT_EQ(reader.readLine(), "b");
+    MarkedLineReader reader(source, 3, reading);
+    EXPECT_EQ(reader.readLine().text, "a");
+    EXPECT_EQ(reader.readLine().text, "b");
     EXPECT_EQ(failureOf([&] { reader.endOfFile(); }), msg::kDeviceIoError);
   }
 }
@@ -227,19 +195,19 @@ void markEachHash(std::string_view bytes, const ByteMarks&,
 Lines linesRead(const std::string& bytes, std::size_t bufferSize,
                 std::size_t chunk, Reading reading, bool passing) {
   StringSource source(bytes, chunk);
-  LineReader reader(source, bufferSize, reading, {markEachHash, {}});
+  MarkedLineReader reader(source, bufferSize, reading, {markEachHash, {}});
   Lines lines;
   const std::string failure = failureOf([&] {
     while (!reader.endOfFile()) {
       if (passing && reader.passLinesBeforeStop()) continue;
-      lines.emplace_back(reader.readLine());
+      lines.emplace_back(reader.readLine().text);
     }
   });
   if (!failure.empty()) lines.push_back(" failure: " + failure);
   return lines;
 }
 
-TEST(LineReaderTest, PassesOverTheLinesBeforeAStopWhereTheMarksTellThemApart) {
+TEST(MarkedLineReaderTest, PassesOverTheLinesBeforeAStopWhereTheMarksTellThemApart) {
   const std::string tooLong(kMaxTextLength, 'x');
   const std::vector<LinesCase> cases = {
       {"UpToEachStop", "a\r\nb\r\nc#d\r\ne\r#f\r\ng\r\n", {"c#d", "#f"}},
@@ -258,7 +226,7 @@ TEST(LineReaderTest, PassesOverTheLinesBeforeAStopWhereTheMarksTellThemApart) {
       {"NotPastCtrlZ", "a\r\nb\x1a#c\r\n", {"b"}},
   };
   for (const LinesCase& c : cases) {
-    EXPECT_EQ(linesRead(c.bytes, LineReader::kDefaultBufferSize, c.bytes.size(),
+    EXPECT_EQ(linesRead(c.bytes, MarkedLineReader::kDefaultBufferSize, c.bytes.size(),
                         Reading::kInLine, true),
               c.expected)
         << c.name;
@@ -285,7 +253,7 @@ Lines withStops(const Lines& lines) {
   return kept;
 }
 
-TEST(LineReaderTest, PassesOverNoLineWithAStopAndNoFailureOnRandomFiles) {
+TEST(MarkedLineReaderTest, PassesOverNoLineWithAStopAndNoFailureOnRandomFiles) {
   const std::string bytes = "ab#\r\r\r\n\n\n"s + '\0';
   std::mt19937 random(19950307);
   auto pick = [&](std::size_t count) {
@@ -298,7 +266,7 @@ TEST(LineReaderTest, PassesOverNoLineWithAStopAndNoFailureOnRandomFiles) {
       file += pick(300) == 0 ? '\x1a' : bytes[pick(bytes.size())];
       if (pick(1000) == 0) file += std::string(kMaxTextLength - pick(2), 'x');
     }
-    const std::size_t buffer = pick(4) == 0 ? LineReader::kDefaultBufferSize
+    const std::size_t buffer = pick(4) == 0 ? MarkedLineReader::kDefaultBufferSize
                                             : 1 + pick(file.size() + 2);
     const std::size_t chunk = 1 + pick(file.size() + 2);
     const Reading reading = kBothReadings[pick(2)];

@@ -1,7 +1,7 @@
 // A buffer of a file's bytes together with the marks a reader needs on them,
 // made once per buffer, on whichever thread read it.
-#ifndef VEXTREL_TEXT_MARKED_BUFFER_H_
-#define VEXTREL_TEXT_MARKED_BUFFER_H_
+#ifndef VEXTREL_LOGSCAN_MARKED_BUFFER_H_
+#define VEXTREL_LOGSCAN_MARKED_BUFFER_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/byte_stream.h"
-#include "text/byte_marks.h"
+#include "logscan/byte_marks.h"
 
 namespace vextrel {
 
@@ -21,7 +21,7 @@ struct ReaderMarks {
   // By position; only those of marked places mean anything.
   std::vector<std::uint8_t> values;
   // Places whose lines the reader must not pass over unread
-  // (LineReader::passLinesBeforeStop): the marker that markBuffer is given
+  // (MarkedLineReader::passLinesBeforeStop): the marker that markBuffer is given
   // marks them on every buffer; none without one.
   ByteMarks stops;
 };
@@ -65,4 +65,4 @@ void markBuffer(const BufferMarker& marker, MarkedBuffer& buffer);
 
 }  // namespace vextrel
 
-#endif  // VEXTREL_TEXT_MARKED_BUFFER_H_
+#endif  // VEXTREL_LOGSCAN_MARKED_BUFFER_H_

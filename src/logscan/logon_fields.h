@@ -1,7 +1,7 @@
 // Where the fields of a logon or logoff line stand: distances from the
 // 1-based position of the line's keyword, the keyword's first byte at 0.
-#ifndef VEXTREL_CALLS_LOGON_FIELDS_H_
-#define VEXTREL_CALLS_LOGON_FIELDS_H_
+#ifndef VEXTREL_LOGSCAN_LOGON_FIELDS_H_
+#define VEXTREL_LOGSCAN_LOGON_FIELDS_H_
 
 namespace vextrel {
 
@@ -16,4 +16,4 @@ inline constexpr long kDateLength = kYearOffset + 2 - kMonthOffset;
 
 }  // namespace vextrel
 
-#endif  // VEXTREL_CALLS_LOGON_FIELDS_H_
+#endif  // VEXTREL_LOGSCAN_LOGON_FIELDS_H_

@@ -1,16 +1,15 @@
 // Classifying the lines of the caller log from marks of where keywords may
 // start, set by one pass over each buffer of the log.
-#ifndef VEXTREL_CALLS_KEYWORD_MARKS_H_
-#define VEXTREL_CALLS_KEYWORD_MARKS_H_
+#ifndef VEXTREL_LOGSCAN_KEYWORD_MARKS_H_
+#define VEXTREL_LOGSCAN_KEYWORD_MARKS_H_
 
 #include <bit>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
-#include "calls/line_kind.h"
-#include "text/byte_marks.h"
-#include "text/line_reader.h"
+#include "logscan/byte_marks.h"
+#include "logscan/line_kind.h"
+#include "logscan/marked_line_reader.h"
 
 namespace vextrel {
 
@@ -30,19 +29,16 @@ void markKeywordPlaces(std::string_view bytes, const ByteMarks& lineEnds,
                        ReaderMarks& marks);
 
 // The markers of a caller log's reader.
-inline LineReader::Markers callerLogMarkers() {
+inline MarkedLineReader::Markers callerLogMarkers() {
   return {markLogonStops, markKeywordPlaces};
 }
 
-// classifyLine(line) for the line that `log`, whose buffers are marked by
+// classifyLine of `read`, the line that `log`, whose buffers are marked by
 // callerLogMarkers, has just read. Inline: it runs for each line.
-inline LineClass classifyLogLine(std::string_view line, LineReader& log) {
-  const std::string_view buffer = log.bufferBytes();
-  const std::less<const char*> before;
-  if (before(line.data(), buffer.data()) ||
-      before(buffer.data() + buffer.size(), line.data() + line.size())) {
-    return classifyLine(line);
-  }
+inline LineClass classifyLogLine(const MarkedLineReader::Line& read,
+                                 MarkedLineReader& log) {
+  const std::string_view line = read.text;
+  if (read.offset == MarkedLineReader::kCopied) return classifyLine(line);
   if (isSeparatorLine(line)) return {LineKind::kSeparator, 0};
   // A keyword of the buffer that starts in a line which is a view of it
   // ends in the line too, as no keyword holds a CR. The logon keyword comes
@@ -50,8 +46,7 @@ inline LineClass classifyLogLine(std::string_view line, LineReader& log) {
   // such a logon line is told by its stops alone, and the places of its
   // buffer need not be marked.
   const ByteMarks& logons = log.bufferStops();
-  const std::size_t offset =
-      static_cast<std::size_t>(line.data() - buffer.data());
+  const std::size_t offset = read.offset;
   const std::size_t end = offset + line.size();
   const std::size_t logon = logons.next(offset, end);
   if (logon < end) {
@@ -77,4 +72,4 @@ inline LineClass classifyLogLine(std::string_view line, LineReader& log) {
 
 }  // namespace vextrel
 
-#endif  // VEXTREL_CALLS_KEYWORD_MARKS_H_
+#endif  // VEXTREL_LOGSCAN_KEYWORD_MARKS_H_

@@ -1,4 +1,4 @@
-#include "calls/keyword_marks.h"
+#include "logscan/keyword_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,14 @@ using namespace std::string_literals;
 // line gets the class that classifyLine gives it.
 void expectSameClasses(const std::string& log, std::size_t bufferSize) {
   StringSource source(log);
-  LineReader reader(source, bufferSize, LineReader::Reading::kInLine,
-                    callerLogMarkers());
+  MarkedLineReader reader(source, bufferSize,
+                          MarkedLineReader::Reading::kInLine,
+                          callerLogMarkers());
   while (!reader.endOfFile()) {
-    const std::string_view line = reader.readLine();
+    const MarkedLineReader::Line read = reader.readLine();
+    const std::string_view line = read.text;
     const LineClass expected = classifyLine(line);
-    const LineClass found = classifyLogLine(line, reader);
+    const LineClass found = classifyLogLine(read, reader);
     ASSERT_EQ(found.kind, expected.kind)
         << "[" << line << "] buffer " << bufferSize;
     ASSERT_EQ(found.keywordPosition, expected.keywordPosition)
@@ -82,7 +84,7 @@ TEST(ClassifyLogLine, AgreesWithClassifyLineOnRandomLogs) {
     std::string log;
     for (int n = 0; n < 200; ++n) log += pieces[pieceOf(random)];
     expectSameClasses(log, bufferOf(random));
-    expectSameClasses(log, LineReader::kDefaultBufferSize);
+    expectSameClasses(log, MarkedLineReader::kDefaultBufferSize);
   }
 }
 
@@ -91,20 +93,18 @@ TEST(ClassifyLogLine, AgreesWithClassifyLineOnRandomLogs) {
 // buffer.
 std::string linesWithStops(const std::string& log) {
   StringSource source(log);
-  LineReader reader(source, LineReader::kDefaultBufferSize,
-                    LineReader::Reading::kInLine, callerLogMarkers());
+  MarkedLineReader reader(source, MarkedLineReader::kDefaultBufferSize,
+                          MarkedLineReader::Reading::kInLine,
+                          callerLogMarkers());
   std::string stops;
   while (!reader.endOfFile()) {
-    const std::string_view line = reader.readLine();
-    const std::string_view buffer = reader.bufferBytes();
-    if (line.data() < buffer.data() ||
-        line.data() + line.size() > buffer.data() + buffer.size()) {
+    const MarkedLineReader::Line line = reader.readLine();
+    if (line.offset == MarkedLineReader::kCopied) {
       stops += 'c';
       continue;
     }
-    const std::size_t offset =
-        static_cast<std::size_t>(line.data() - buffer.data());
-    const std::size_t end = offset + line.size();
+    const std::size_t offset = line.offset;
+    const std::size_t end = offset + line.text.size();
     stops += reader.bufferStops().next(offset, end) < end ? 'S' : '.';
   }
   return stops;

@@ -1,6 +1,6 @@
 // The kinds of line in the caller log, told by a keyword anywhere in the line.
-#ifndef VEXTREL_CALLS_LINE_KIND_H_
-#define VEXTREL_CALLS_LINE_KIND_H_
+#ifndef VEXTREL_LOGSCAN_LINE_KIND_H_
+#define VEXTREL_LOGSCAN_LINE_KIND_H_
 
 #include <array>
 #include <cstddef>
@@ -98,4 +98,4 @@ inline bool isSeparatorLine(std::string_view line) {
 
 }  // namespace vextrel
 
-#endif  // VEXTREL_CALLS_LINE_KIND_H_
+#endif  // VEXTREL_LOGSCAN_LINE_KIND_H_

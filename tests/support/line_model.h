@@ -1,17 +1,17 @@
 // A plain model of the text-file line rules, one byte at a time, that the
-// fuzz targets hold the real line reader against: a line ends at CR, an LF
+// tests and the fuzz targets hold the line readers against: a line ends at CR, an LF
 // right after that CR belongs to the line end, an LF on its own is data and
 // so is a CR right after such an LF, zero bytes are dropped, and the first
 // Ctrl-Z is the end of the file.
-#ifndef VEXTREL_FUZZ_LINE_MODEL_H_
-#define VEXTREL_FUZZ_LINE_MODEL_H_
+#ifndef VEXTREL_TESTS_SUPPORT_LINE_MODEL_H_
+#define VEXTREL_TESTS_SUPPORT_LINE_MODEL_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace vextrel::fuzz {
+namespace vextrel::testing {
 
 // One line as the model reads it.
 struct ModelLine {
@@ -41,6 +41,9 @@ class LineModel {
 // The first `count` lines of `bytes`, fewer when the file ends first.
 std::vector<ModelLine> firstLines(std::string_view bytes, std::size_t count);
 
-}  // namespace vextrel::fuzz
+// The texts of all lines of `bytes`.
+std::vector<std::string> plainLines(std::string_view bytes);
 
-#endif  // VEXTREL_FUZZ_LINE_MODEL_H_
+}  // namespace vextrel::testing
+
+#endif  // VEXTREL_TESTS_SUPPORT_LINE_MODEL_H_

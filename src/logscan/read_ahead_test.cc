@@ -1,4 +1,4 @@
-#include "text/read_ahead.h"
+#include "logscan/read_ahead.h"
 
 #include <gtest/gtest.h>
 

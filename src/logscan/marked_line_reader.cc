@@ -1,4 +1,4 @@
-#include "text/line_reader.h"
+#include "logscan/marked_line_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,29 +6,20 @@
 
 #include "base/failure.h"
 #include "base/failure_messages.h"
+#include "text/line_rules.h"
 
 namespace vextrel {
 
 namespace {
-
-constexpr char kCarriageReturn = '\r';
-constexpr char kLineFeed = '\n';
 
 // The first `byte` of the `length` bytes from `begin`, or nullptr.
 const char* findByte(const char* begin, std::size_t length, char byte) {
   return static_cast<const char*>(std::memchr(begin, byte, length));
 }
 
-// Ends the run when a line of `length` bytes is too long for a text.
-void checkLength(std::size_t length, const Where& where) {
-  if (length >= static_cast<std::size_t>(kMaxTextLength)) {
-    fail(msg::kIllegalFunctionCall, where);
-  }
-}
-
 }  // namespace
 
-LineReader::LineReader(ByteSource& source, std::size_t bufferSize,
+MarkedLineReader::MarkedLineReader(ByteSource& source, std::size_t bufferSize,
                        Reading reading, Markers markers)
     : source_(source),
       markers_(std::move(markers)),
@@ -42,7 +33,7 @@ LineReader::LineReader(ByteSource& source, std::size_t bufferSize,
   }
 }
 
-bool LineReader::fill() {
+bool MarkedLineReader::fill() {
   while (!ended_) {
     position_ = 0;
     if (readAhead_) {
@@ -69,20 +60,20 @@ bool LineReader::fill() {
   return false;
 }
 
-void LineReader::markPlaces() {
+void MarkedLineReader::markPlaces() {
   placesMarked_ = true;
   if (markers_.places)
     markers_.places(buffer_.read(), buffer_.lineEnds, buffer_.marks);
 }
 
-void LineReader::findNextZero() {
+void MarkedLineReader::findNextZero() {
   const char* zero =
       findByte(buffer_.bytes.data() + position_, limit_ - position_, 0);
   nextZero_ =
       zero ? static_cast<std::size_t>(zero - buffer_.bytes.data()) : limit_;
 }
 
-bool LineReader::passLinesBeforeStop() {
+bool MarkedLineReader::passLinesBeforeStop() {
   const std::size_t plainEnd = std::min(buffer_.plainEnd, limit_);
   if (position_ >= plainEnd) return false;
   const std::size_t stop = buffer_.marks.stops.next(position_, plainEnd);
@@ -93,19 +84,14 @@ bool LineReader::passLinesBeforeStop() {
   return true;
 }
 
-std::string_view LineReader::readLineByteByByte(const Where& where) {
+std::string_view MarkedLineReader::readLineByteByByte(const Where& where) {
   if (endOfFile()) fail(msg::kInputPastEnd, where);
   line_.clear();
   while (position_ < limit_ || fill()) {
-    const char byte = buffer_.bytes[position_++];
-    if (byte == 0) continue;
-    const bool afterDataLineFeed = !line_.empty() && line_.back() == kLineFeed;
-    if (byte == kCarriageReturn && !afterDataLineFeed) {
+    if (takeLineByte(buffer_.bytes[position_++], line_, where)) {
       skipLineFeed();
       break;
     }
-    line_.push_back(byte);
-    checkLength(line_.size(), where);
   }
   return line_;
 }

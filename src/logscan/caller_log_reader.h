@@ -1,0 +1,69 @@
+// The fast reader of the caller log: what the scan of the log needs of it,
+// and nothing of how it is made fast. Each line comes with its kind and the
+// place of its keyword, and the lines that the scan has no use for before
+// today's first call can be passed over many at once. The lines are those of
+// a text file (text/line_rules.h), the failures those of reading one.
+#ifndef VEXTREL_LOGSCAN_CALLER_LOG_READER_H_
+#define VEXTREL_LOGSCAN_CALLER_LOG_READER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "base/byte_stream.h"
+#include "base/where.h"
+#include "logscan/line_kind.h"
+
+namespace vextrel {
+
+// A line of the caller log.
+struct LogLine {
+  std::string_view text;  // without its line end; valid until the next read
+  LineClass lineClass;    // classifyLine(text)
+};
+
+class CallerLogReader {
+ public:
+  // The buffer size a run reads the caller log with.
+  static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
+
+  // Whether the log is read between lines, or ahead by threads of its own
+  // where the host has processors for them, which pays off for a large log.
+  enum class Reading { kInLine, kAhead };
+
+  // How a log of `size` bytes is best read.
+  static Reading readingFor(std::uint64_t size);
+
+  // Reads `log` through buffers of `bufferSize` bytes. The source is read
+  // on other threads when `reading` is kAhead (base/byte_stream.h).
+  explicit CallerLogReader(ByteSource& log,
+                           std::size_t bufferSize = kDefaultBufferSize,
+                           Reading reading = Reading::kInLine);
+  ~CallerLogReader();
+  CallerLogReader(const CallerLogReader&) = delete;
+  CallerLogReader& operator=(const CallerLogReader&) = delete;
+
+  // True when no byte is left before the end of the file or a Ctrl-Z.
+  bool endOfFile();
+
+  // The next line. At the end already: "Input past end of file"; a line of
+  // kMaxTextLength bytes or more: "Illegal function call".
+  LogLine readLine(const Where& where = Where::current());
+
+  // Passes over lines up to the next logon line whose date is not that of
+  // the logon line before it, as far as the reader can tell them apart at
+  // once; true when it passed over any. It never passes the end of the file,
+  // a logon line of a new date, or a line that readLine would end the run
+  // at. For the scan before today's first call, to which only logon lines of
+  // a new date matter.
+  bool passLinesBeforeNewDate();
+
+ private:
+  class Lines;
+  std::unique_ptr<Lines> lines_;
+};
+
+}  // namespace vextrel
+
+#endif  // VEXTREL_LOGSCAN_CALLER_LOG_READER_H_
