@@ -24,17 +24,17 @@ float toSingle(double value) {
 
 Settings readSettings() {
   ReadOnlyFile file(kSettingsFileName);
-  MarkedLineReader reader(file);
+  LineReader reader(file);
   return readSettingsFrom(reader);
 }
 
-Settings readSettingsFrom(MarkedLineReader& file) {
+Settings readSettingsFrom(LineReader& file) {
   Settings settings;
   for (Text* field :
        {&settings.settingsLine1, &settings.settingsLine2, &settings.userFileDir,
         &settings.logFileDir, &settings.outputBase, &settings.headerLine,
         &settings.footerLine, &settings.maxCallsLine, &settings.lastCallers}) {
-    *field = Text(file.readLine().text);
+    *field = Text(file.readLine());
   }
   return settings;
 }

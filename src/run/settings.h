@@ -2,7 +2,7 @@
 #ifndef VEXTREL_RUN_SETTINGS_H_
 #define VEXTREL_RUN_SETTINGS_H_
 
-#include "logscan/marked_line_reader.h"
+#include "text/line_reader.h"
 #include "text/text.h"
 
 namespace vextrel {
@@ -26,7 +26,7 @@ inline constexpr std::string_view kSettingsFileName = "VEXTRL.CFG";
 Settings readSettings();
 
 // Reads the nine settings lines from `file`.
-Settings readSettingsFrom(MarkedLineReader& file);
+Settings readSettingsFrom(LineReader& file);
 
 // parseNumber of line 8, held in single precision.
 float maxCalls(const Settings& settings,

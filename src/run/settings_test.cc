@@ -17,7 +17,7 @@ using testing::StringSource;
 
 Settings settingsOf(const std::string& bytes) {
   StringSource source(bytes);
-  MarkedLineReader reader(source);
+  LineReader reader(source);
   return readSettingsFrom(reader);
 }
 
