@@ -10,14 +10,22 @@
 #include "bulletin/palette.h"
 #include "calls/call_table.h"
 #include "calls/log_date.h"
-#include "run/settings.h"
 #include "text/line_writer.h"
+#include "text/text.h"
 
 namespace vextrel {
 
+// The settings file's lines that a bulletin uses, as written there.
+struct BulletinSettings {
+  Text outputBase;   // put before ".BBS" and ".ANS"
+  Text headerLine;   // the first line
+  Text footerLine;   // the last line
+  Text lastCallers;  // "0" for all of today's calls, else how many to list
+};
+
 // What a bulletin is made from.
 struct BulletinData {
-  const Settings& settings;
+  const BulletinSettings& settings;
   std::string_view boardName;
   const LogDate& logDate;
   const CallTable& table;

@@ -6,6 +6,7 @@
 #include "base/failure_messages.h"
 #include "bulletin/colour_bulletin.h"
 #include "bulletin/day_totals.h"
+#include "bulletin/layout.h"
 #include "bulletin/palette.h"
 #include "bulletin/plain_bulletin.h"
 #include "calls/call_table.h"
@@ -33,7 +34,9 @@ void runSequence(Console& console, std::string_view boardName) {
   zeroSkippedMinutes(table);
   DayTotals totals;
   computeDayTotals(table, totals);
-  const BulletinData data{settings, boardName, logDate, table};
+  const BulletinSettings printed{settings.outputBase, settings.headerLine,
+                                 settings.footerLine, settings.lastCallers};
+  const BulletinData data{printed, boardName, logDate, table};
   writePlainBulletin(data, totals);
   writeColourBulletin(data, palette, totals);
 }

@@ -2,8 +2,8 @@
 
 namespace vextrel::testing {
 
-Settings exampleSettings() {
-  Settings settings;
+BulletinSettings exampleSettings() {
+  BulletinSettings settings;
   settings.headerLine = "Today on the board";
   settings.footerLine = "Press Enter to continue";
   settings.lastCallers = "0";

@@ -12,7 +12,6 @@
 #include "bulletin/layout.h"
 #include "calls/call_table.h"
 #include "calls/log_date.h"
-#include "run/settings.h"
 #include "support/temp_dir.h"
 
 namespace vextrel::testing {
@@ -34,11 +33,11 @@ inline const std::string kBlankLine =
     "                                       ";
 
 // The example's header and footer lines, listing all of today's calls.
-Settings exampleSettings();
+BulletinSettings exampleSettings();
 
 // The example's settings, date and board with a table of no calls yet.
 struct ExampleDay {
-  Settings settings = exampleSettings();
+  BulletinSettings settings = exampleSettings();
   LogDate logDate{.monthDigits = "03", .monthName = "Mar", .dayDigits = "15",
                   .yearDigits = "95"};
   CallTable table{16};
