@@ -1,10 +1,12 @@
 #include "bulletin/day_totals.h"
 
+#include "bulletin/listing.h"
 #include "text/rounding.h"
 
 namespace vextrel {
 
-void computeDayTotals(const CallTable& table, DayTotals& totals) {
+void computeDayTotals(const CallTable& table, std::string_view lastCallers,
+                      DayTotals& totals) {
   for (std::size_t i = 1; i <= table.callCount(); ++i) {
     const CallRecord& call = table.slot(i);
     totals.totalMinutes += call.minutesOnline;
@@ -16,7 +18,8 @@ void computeDayTotals(const CallTable& table, DayTotals& totals) {
   }
   totals.hours = static_cast<float>(floorToInt(totals.totalMinutes / 60.0));
   totals.minutes = static_cast<float>(totals.totalMinutes - 60.0 * totals.hours);
-  totals.listedCalls = static_cast<float>(table.callCount());
+  totals.listedCalls =
+      listedCallCount(Listing(lastCallers, table.callCount()), table);
 }
 
 }  // namespace vextrel

@@ -2,6 +2,8 @@
 #ifndef VEXTREL_BULLETIN_DAY_TOTALS_H_
 #define VEXTREL_BULLETIN_DAY_TOTALS_H_
 
+#include <string_view>
+
 #include "calls/call_table.h"
 
 namespace vextrel {
@@ -16,12 +18,14 @@ struct DayTotals {
   float totalCarrierDrops = 0;
   float hours = 0;        // totalMinutes / 60 rounded down
   float minutes = 0;      // totalMinutes - 60 x hours
-  float listedCalls = 0;  // callCount(), less the skipped calls the plain
-                          // bulletin meets in its listing
+  float listedCalls = 0;  // callCount(), less the skipped calls the listing
+                          // for lastCallers meets (bulletin/listing.h)
 };
 
-// Adds up every one of today's calls into `totals`.
-void computeDayTotals(const CallTable& table, DayTotals& totals);
+// Adds up every one of today's calls into `totals` and counts the calls
+// listed for `lastCallers`, which both bulletins print.
+void computeDayTotals(const CallTable& table, std::string_view lastCallers,
+                      DayTotals& totals);
 
 }  // namespace vextrel
 

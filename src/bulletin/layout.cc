@@ -1,13 +1,10 @@
 #include "bulletin/layout.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <initializer_list>
-#include <limits>
 
+#include "bulletin/listing.h"
 #include "calls/call_record.h"
-#include "text/number_parse.h"
 #include "text/number_text.h"
 #include "text/rounding.h"
 #include "text/text.h"
@@ -138,23 +135,13 @@ void writeRow(LineWriter& out, const CallRecord& call,
   out.writeLine(call.dropFlag);
 }
 
-// The rows of the calls that the count-down from listStart picks, oldest
-// first; a skipped call gets no row.
+// The rows of the listed calls, oldest first; a skipped call gets none.
 void writeListing(LineWriter& out, const BulletinData& data,
-                  const Palette& palette, DayTotals& totals,
-                  SkippedCalls skipped) {
-  const float callCount = static_cast<float>(data.table.callCount());
-  for (float i = listStart(data.settings.lastCallers, callCount); i >= 0;
-       i -= 1) {
-    // A table index of any size, rounded half to even.
-    const auto k = static_cast<std::size_t>(
-        std::nearbyint(static_cast<double>(callCount) - i));
-    const CallRecord& call = data.table.slot(k);
-    if (!isSkippedCall(call)) {
-      writeRow(out, call, palette);
-    } else if (skipped == SkippedCalls::kLowerListedCalls) {
-      totals.listedCalls -= 1;
-    }
+                  const Palette& palette) {
+  const Listing listing(data.settings.lastCallers, data.table.callCount());
+  for (std::size_t step = 0; step < listing.steps(); ++step) {
+    const CallRecord& call = data.table.slot(listing.slot(step));
+    if (!isSkippedCall(call)) writeRow(out, call, palette);
   }
 }
 
@@ -199,19 +186,8 @@ long titleIndent(long titleWidth) {
   return roundHalfEven(static_cast<double>(kLineWidth - titleWidth) / 2);
 }
 
-float listStart(std::string_view lastCallers, float callCount) {
-  if (lastCallers == "0") return callCount - 1;
-  const double limit = parseNumber(lastCallers);
-  if (callCount < limit) return callCount - 1;
-  // A start below 0 lists nothing, so one below the single range is held at
-  // its lowest value.
-  return static_cast<float>(
-      std::max(limit - 1, double{std::numeric_limits<float>::lowest()}));
-}
-
 void writeBulletin(LineWriter& out, const BulletinData& data,
-                   const Palette& palette, DayTotals& totals,
-                   SkippedCalls skipped) {
+                   const Palette& palette, const DayTotals& totals) {
   writeColouredLine(out, palette.white, data.settings.headerLine);
   writeRule(out, palette);
   writeTitle(out, data, palette);
@@ -219,7 +195,7 @@ void writeBulletin(LineWriter& out, const BulletinData& data,
   writeBoxLine(out, palette);
   writeColouredLine(out, palette.yellow, kColumnHeader);
   writeRule(out, palette);
-  writeListing(out, data, palette, totals, skipped);
+  writeListing(out, data, palette);
   writeBlankLine(out);
   writeActivityLine(out, data.logDate, palette, totals);
   writeRule(out, palette);

@@ -40,16 +40,9 @@ long titleWidth(std::string_view boardName, std::string_view lastCallers);
 // columns or more, which is written whole.
 long titleIndent(long titleWidth);
 
-// Where the count-down that picks the listed calls of `callCount` starts.
-float listStart(std::string_view lastCallers, float callCount);
-
-// What the listing does to DayTotals::listedCalls.
-enum class SkippedCalls { kLowerListedCalls, kLeaveListedCalls };
-
 // Writes every line of a bulletin to `out` in `palette`'s colours.
 void writeBulletin(LineWriter& out, const BulletinData& data,
-                   const Palette& palette, DayTotals& totals,
-                   SkippedCalls skipped);
+                   const Palette& palette, const DayTotals& totals);
 
 }  // namespace vextrel
 

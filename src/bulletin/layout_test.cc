@@ -50,24 +50,6 @@ TEST(TitleWidthTest, CentresTheTitleOnTheLine) {
   }
 }
 
-TEST(ListStartTest, StartsTheCountDownOfTheListedCalls) {
-  struct Case {
-    std::string_view lastCallers;
-    float callCount;
-    float start;
-  };
-  const std::vector<Case> cases = {
-      {"0", 5, 4},     {"0", 0, -1},    {"10", 4, 3},   {"10", 15, 9},
-      {"5", 5, 4},     {"00", 5, -1},   {" 0", 5, -1},  {"0 ", 5, -1},
-      {"abc", 5, -1},  {"", 5, -1},     {"2.5", 5, 1.5f}, {"-3", 5, -4},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.lastCallers) + " of " +
-                 std::to_string(c.callCount));
-    EXPECT_EQ(listStart(c.lastCallers, c.callCount), c.start);
-  }
-}
-
 // A bulletin written to memory, split at its line ends.
 struct WrittenBulletin {
   explicit WrittenBulletin(const std::string& bytes) {
@@ -91,10 +73,10 @@ struct WrittenBulletin {
 };
 
 std::string bulletinBytes(const BulletinData& data, const Palette& palette,
-                          DayTotals& totals, SkippedCalls skipped) {
+                          const DayTotals& totals) {
   testing::StringSink sink;
   LineWriter out(sink);
-  writeBulletin(out, data, palette, totals, skipped);
+  writeBulletin(out, data, palette, totals);
   out.flush();
   return sink.bytes();
 }
@@ -114,16 +96,14 @@ std::string withoutSequences(const std::string& bytes) {
 
 class BulletinLayoutTest : public ::testing::Test {
  protected:
-  // The plain bulletin of day_, lowering totals_.listedCalls.
+  // The plain bulletin of day_ and totals_.
   WrittenBulletin plain() { return plain(day_.data()); }
   WrittenBulletin plain(const BulletinData& data) {
-    return WrittenBulletin(bulletinBytes(data, Palette{}, totals_,
-                                         SkippedCalls::kLowerListedCalls));
+    return WrittenBulletin(bulletinBytes(data, Palette{}, totals_));
   }
-  // The colour bulletin of day_, leaving totals_.listedCalls alone.
+  // The colour bulletin of day_ and totals_.
   WrittenBulletin colour() {
-    return WrittenBulletin(bulletinBytes(day_.data(), colourPalette(), totals_,
-                                         SkippedCalls::kLeaveListedCalls));
+    return WrittenBulletin(bulletinBytes(day_.data(), colourPalette(), totals_));
   }
 
   // Today's calls "Caller 1" to "Caller <count>", each with one download;
@@ -426,10 +406,9 @@ TEST_F(BulletinLayoutTest, ColourBulletinIsThePlainOneWithSequences) {
     SCOPED_TRACE(lastCallers);
     day_.settings.lastCallers = lastCallers;
     totals_ = day_.totals();
-    const std::string plainBytes = bulletinBytes(
-        day_.data(), Palette{}, totals_, SkippedCalls::kLowerListedCalls);
-    const std::string colourBytes = bulletinBytes(
-        day_.data(), colourPalette(), totals_, SkippedCalls::kLeaveListedCalls);
+    const std::string plainBytes = bulletinBytes(day_.data(), Palette{}, totals_);
+    const std::string colourBytes =
+        bulletinBytes(day_.data(), colourPalette(), totals_);
     EXPECT_EQ(withoutSequences(colourBytes), plainBytes);
   }
 }

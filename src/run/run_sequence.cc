@@ -4,11 +4,10 @@
 
 #include "base/failure.h"
 #include "base/failure_messages.h"
-#include "bulletin/colour_bulletin.h"
+#include "bulletin/bulletin_files.h"
 #include "bulletin/day_totals.h"
 #include "bulletin/layout.h"
 #include "bulletin/palette.h"
-#include "bulletin/plain_bulletin.h"
 #include "calls/call_table.h"
 #include "calls/caller_log.h"
 #include "calls/log_date.h"
@@ -33,7 +32,7 @@ void runSequence(Console& console, std::string_view boardName) {
   fillLocations(settings.userFileDir, userRecordCount, table);
   zeroSkippedMinutes(table);
   DayTotals totals;
-  computeDayTotals(table, totals);
+  computeDayTotals(table, settings.lastCallers, totals);
   const BulletinSettings printed{settings.outputBase, settings.headerLine,
                                  settings.footerLine, settings.lastCallers};
   const BulletinData data{printed, boardName, logDate, table};

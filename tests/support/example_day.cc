@@ -16,7 +16,7 @@ BulletinData ExampleDay::data() const {
 
 DayTotals ExampleDay::totals() const {
   DayTotals totals;
-  computeDayTotals(table, totals);
+  computeDayTotals(table, settings.lastCallers, totals);
   return totals;
 }
 

@@ -44,7 +44,7 @@ struct ExampleDay {
 
   // What the bulletins are made from, with the example's board name.
   BulletinData data() const;
-  // The day totals of the calls in `table`.
+  // The day totals of the calls in `table`, listed for the settings.
   DayTotals totals() const;
 };
 
