@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <utility>
 
 #include "logscan/logon_fields.h"
@@ -178,13 +177,14 @@ double timeNumber(std::string_view digits) {
   return parseNumber(digits);
 }
 
-// todayText, asked again only when the clock has moved on a second.
+// todayText of a clock read again only when its second has moved on, the
+// text made again only when the date has.
 TodaySource clockToday() {
-  return [second = std::int64_t{-1}, text = Text()]() mutable {
-    const std::int64_t now = clockSecond();
-    if (now != second || text.empty()) {
-      second = now;
-      text = todayText();
+  return [clock = DayClock(), date = CalendarDate(), text = Text()]() mutable {
+    const CalendarDate now = clock.today();
+    if (text.empty() || now != date) {
+      date = now;
+      text = dateText(now);
     }
     return text;
   };

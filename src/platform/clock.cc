@@ -6,15 +6,25 @@ namespace vextrel {
 
 void loadTimeZone() { tzset(); }
 
-CalendarDate today() {
-  const std::time_t now = std::time(nullptr);
+namespace {
+
+CalendarDate dateAt(std::time_t time) {
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&time, &local);
   return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-std::int64_t clockSecond() {
-  return static_cast<std::int64_t>(std::time(nullptr));
+}  // namespace
+
+CalendarDate today() { return dateAt(std::time(nullptr)); }
+
+CalendarDate DayClock::today() {
+  const std::time_t now = std::time(nullptr);
+  if (static_cast<std::int64_t>(now) != second_) {
+    second_ = static_cast<std::int64_t>(now);
+    date_ = dateAt(now);
+  }
+  return date_;
 }
 
 }  // namespace vextrel

@@ -11,6 +11,8 @@ struct CalendarDate {
   int year = 0;
   int month = 0;
   int day = 0;
+
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
 };
 
 // Reads the host's local time zone (TZ, else /etc/localtime) now, while the
@@ -21,9 +23,17 @@ void loadTimeZone();
 // Today's date by the system clock, in the time zone loadTimeZone() read.
 CalendarDate today();
 
-// The system clock's time in whole seconds: a date asked for in the same
-// second need not be asked for again.
-std::int64_t clockSecond();
+// today() for a caller that asks again and again: the clock's date is
+// worked out again only when its second has moved on.
+class DayClock {
+ public:
+  // Today's date, as today() gives it.
+  CalendarDate today();
+
+ private:
+  std::int64_t second_ = -1;
+  CalendarDate date_;
+};
 
 }  // namespace vextrel
 
