@@ -47,7 +47,7 @@ std::vector<std::string> recordNames(const std::string& dir) {
   char record[vextrel::kUserRecordSize];
   while (in.read(record, sizeof record)) {
     const vextrel::UserRecord user = vextrel::parseUserRecord(record);
-    if (!user.name.empty()) names.push_back(user.name);
+    if (!user.name.empty()) names.emplace_back(user.name);
   }
   if (names.empty()) throw std::runtime_error("no named record in USERS.DAT");
   return names;

@@ -57,9 +57,7 @@ Text repeatChar(long count, std::string_view character, const Where& where) {
 
 Text lowerText(std::string_view text) {
   Text lowered(text);
-  for (char& byte : lowered) {
-    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte + 32);
-  }
+  for (char& byte : lowered) byte = lowerByte(byte);
   return lowered;
 }
 

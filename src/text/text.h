@@ -40,6 +40,11 @@ Text spaces(long count, const Where& where = Where::current());
 Text repeatChar(long count, std::string_view character,
                 const Where& where = Where::current());
 
+// `byte` made lower case when it is a letter A to Z, else kept.
+inline char lowerByte(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
+}
+
 // `text` with the letters A to Z made lower case; every other byte kept.
 Text lowerText(std::string_view text);
 

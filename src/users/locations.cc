@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/files.h"
@@ -22,27 +21,13 @@ constexpr std::uint64_t kRecordsPerRead = 256;
 // More records than any file can hold, so that offsets never overflow.
 constexpr std::uint64_t kMostRecords = std::uint64_t{1} << 48;
 
-// Where a record's fields stand, and their width.
-constexpr std::size_t kNameOffset = 0;
-constexpr std::size_t kCityOffset = 47;
-constexpr std::size_t kFieldSize = 31;
-static_assert(kFieldSize <= RecordIndex::kLongestName);
+static_assert(kUserFieldSize <= RecordIndex::kLongestName);
 
 // The number of the last record to read: k is read while k <= count.
 std::uint64_t lastRecordToRead(float userRecordCount) {
   if (!(userRecordCount >= 1)) return 0;
   if (userRecordCount >= static_cast<float>(kMostRecords)) return kMostRecords;
   return static_cast<std::uint64_t>(std::floor(userRecordCount));
-}
-
-// The text of the field at `offset` of `record`: its bytes before the first
-// zero byte, all of them when it holds none.
-std::string_view fieldOf(const char* record, std::size_t offset) {
-  const char* field = record + offset;
-  const void* zero = std::memchr(field, 0, kFieldSize);
-  return {field, zero ? static_cast<std::size_t>(
-                            static_cast<const char*>(zero) - field)
-                      : kFieldSize};
 }
 
 // Hands the bytes of records 1 to `lastRecord` to
@@ -66,26 +51,21 @@ void forEachRunOfRecords(UserFile& file, std::uint64_t lastRecord,
   }
 }
 
-// `byte` lower-cased as lowerText does it.
-char lowerLetter(char byte) {
-  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
-}
-
 // Takes the `count` records from `bytes`, numbered from `first`, into
 // `index`, all but those with an empty name.
 void keepRecords(std::uint64_t first, const char* bytes, std::size_t count,
                  RecordIndex& index) {
-  std::vector<std::array<char, kFieldSize>> lowered(count);
+  std::vector<std::array<char, kUserFieldSize>> lowered(count);
   std::vector<RecordIndex::Record> records;
   records.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const char* record = bytes + i * kUserRecordSize;
-    const std::string_view name = fieldOf(record, kNameOffset);
-    if (name.empty()) continue;
-    std::transform(name.begin(), name.end(), lowered[i].begin(), lowerLetter);
+    const UserRecord record = parseUserRecord(bytes + i * kUserRecordSize);
+    if (record.name.empty()) continue;
+    std::transform(record.name.begin(), record.name.end(), lowered[i].begin(),
+                   lowerByte);
     records.push_back({first + i,
-                       std::string_view(lowered[i].data(), name.size()),
-                       fieldOf(record, kCityOffset)});
+                       std::string_view(lowered[i].data(), record.name.size()),
+                       record.city});
   }
   index.addAll(records);
 }

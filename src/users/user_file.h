@@ -13,13 +13,19 @@ namespace vextrel {
 // The size of one user record in bytes.
 inline constexpr std::size_t kUserRecordSize = 256;
 
-// The part of a user record this program reads.
+// The width of each field of a user record that this program reads.
+inline constexpr std::size_t kUserFieldSize = 31;
+
+// The part of a user record this program reads, as views of its bytes.
 struct UserRecord {
-  Text name;  // bytes 0-30 before the first zero byte (all 31 if none)
-  Text city;  // bytes 47-77 before the first zero byte (all 31 if none)
+  std::string_view name;  // bytes 0-30 before the first zero byte (all 31
+                          // if none)
+  std::string_view city;  // bytes 47-77 before the first zero byte (all 31
+                          // if none)
 };
 
-// The name and city of the kUserRecordSize bytes at `record`.
+// The name and city of the kUserRecordSize bytes at `record`, valid as long
+// as those bytes are.
 UserRecord parseUserRecord(const char* record);
 
 // The path of the user file in `userFileDir`.

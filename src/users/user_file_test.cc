@@ -41,8 +41,8 @@ TEST(ParseUserRecord, TakesEachFieldUpToItsFirstZeroByte) {
       {full, full, full, full},
   };
   for (const Case& c : cases) {
-    const UserRecord parsed =
-        parseUserRecord(userRecord(c.nameField, c.cityField).data());
+    const std::string record = userRecord(c.nameField, c.cityField);
+    const UserRecord parsed = parseUserRecord(record.data());
     EXPECT_EQ(parsed.name, c.name) << c.nameField;
     EXPECT_EQ(parsed.city, c.city) << c.cityField;
   }
