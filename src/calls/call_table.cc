@@ -37,7 +37,6 @@ CallRecord& CallTable::appendCall(std::string_view name,
                                   const Where& where) {
   chargeTextStorage(textBytes_, keptBytesOfCall(name, logonTime), where);
   CallRecord& call = slots_.emplace_back();
-  call.badPasswords = 0;
   call.newUserFlag = " ";
   call.dropFlag = " ";
   call.name = name;

@@ -25,7 +25,8 @@ class CallTable {
   // the 16-bit range, "Subscript out of range" below 0 or above kMaxCapacity.
   explicit CallTable(float maxCalls, const Where& where = Where::current());
 
-  // The number of calls the table was created for.
+  // The number of calls the table was created for. For tests: the run only
+  // sizes the table by it.
   int capacity() const { return capacity_; }
 
   // The number of today's calls so far, which is also the current slot.

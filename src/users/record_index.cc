@@ -80,12 +80,6 @@ RecordIndex::RecordIndex(std::uint64_t records) {
   makeRoom(expected);
 }
 
-void RecordIndex::add(std::uint64_t number, std::string_view lowerName,
-                      std::string_view city) {
-  const Record record{number, lowerName, city};
-  addHashed(hashOf(lowerName), record);
-}
-
 void RecordIndex::addAll(std::span<const Record> records) {
   std::vector<std::uint64_t> hashes(records.size());
   const std::size_t mask = slots_.size() - 1;

@@ -23,21 +23,17 @@ class RecordIndex {
   // Empty, with room for about `records` records before it grows.
   explicit RecordIndex(std::uint64_t records);
 
-  // Takes in record `number` with `lowerName`, which is not empty and at
-  // most kLongestName bytes, and `city`; a later record of the same name
-  // replaces an earlier one.
-  void add(std::uint64_t number, std::string_view lowerName,
-           std::string_view city);
-
-  // A record as add() takes it.
+  // A record of the user file: its number, its name lower-cased, which is
+  // not empty and at most kLongestName bytes, and its city.
   struct Record {
     std::uint64_t number;
     std::string_view lowerName;
     std::string_view city;
   };
 
-  // add() for each of `records` in order: the slots they need are asked
-  // for from memory ahead, all at once.
+  // Takes in `records` in order; a later record of the same name replaces
+  // an earlier one. The slots they need are asked for from memory ahead,
+  // all at once.
   void addAll(std::span<const Record> records);
 
   // The city of the record with the highest number whose name stands in
@@ -55,7 +51,7 @@ class RecordIndex {
     std::uint8_t cityLength;
   };
 
-  // add() for a name whose hash is `hash`.
+  // Takes in `record`, whose name's hash is `hash`.
   void addHashed(std::uint64_t hash, const Record& record);
 
   // The entry of `name`, whose hash is `hash`, or kNone.

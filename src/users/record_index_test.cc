@@ -28,13 +28,23 @@ std::optional<std::string> cityRecordByRecord(
   return city;
 }
 
+// Takes `records`, numbered from 1, into `index`, `run` records at a time.
+void addRecords(RecordIndex& index, const std::vector<Record>& records,
+                std::size_t run) {
+  for (std::size_t first = 0; first < records.size(); first += run) {
+    std::vector<RecordIndex::Record> taken;
+    for (std::size_t i = first; i < records.size() && i < first + run; ++i) {
+      taken.push_back({i + 1, records[i].name, records[i].city});
+    }
+    index.addAll(taken);
+  }
+}
+
 std::optional<std::string> cityFromIndex(const std::vector<Record>& records,
                                          std::uint64_t roomFor,
                                          std::string_view callName) {
   RecordIndex index(roomFor);
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    index.add(i + 1, records[i].name, records[i].city);
-  }
+  addRecords(index, records, 1);
   const std::optional<std::string_view> city = index.cityFor(callName);
   if (!city) return std::nullopt;
   return std::string(*city);
@@ -95,9 +105,7 @@ TEST(RecordIndex, AgreesWithTestingEveryRecordWhileItGrows) {
       records.push_back({text(1, pick(0, 9) == 0 ? 31 : 6), text(0, 5)});
     }
     RecordIndex index(round % 2 == 0 ? 1 : records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      index.add(i + 1, records[i].name, records[i].city);
-    }
+    addRecords(index, records, static_cast<std::size_t>(pick(1, 300)));
     for (int c = 0; c < 50; ++c) {
       const std::string callName = text(0, pick(0, 9) == 0 ? 60 : 12);
       const std::optional<std::string_view> found = index.cityFor(callName);
