@@ -79,9 +79,4 @@ Text joinText(std::string_view first, std::string_view second,
   return joined;
 }
 
-Text charText(long code, const Where& where) {
-  if (code < 0 || code > 255) fail(msg::kIllegalFunctionCall, where);
-  return Text(1, static_cast<char>(static_cast<unsigned char>(code)));
-}
-
 }  // namespace vextrel

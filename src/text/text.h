@@ -29,7 +29,8 @@ Text leftText(std::string_view text, long count,
 Text rightText(std::string_view text, long count,
                const Where& where = Where::current());
 
-// Up to `count` bytes of `text` from position `start`.
+// Up to `count` bytes of `text` from position `start`. For tests: the scan
+// of the caller log cuts its fields as views (calls/caller_log.cc).
 Text midText(std::string_view text, long start, long count,
              const Where& where = Where::current());
 
@@ -54,9 +55,6 @@ Text trimLeading(std::string_view text);
 // `first` followed by `second`; longer than kMaxTextLength is rejected.
 Text joinText(std::string_view first, std::string_view second,
               const Where& where = Where::current());
-
-// The one-byte text of `code`, which must lie from 0 to 255.
-Text charText(long code, const Where& where = Where::current());
 
 }  // namespace vextrel
 

@@ -64,9 +64,6 @@ TEST(MakeTextTest, SpacesRepeatAndCharacterCodes) {
   EXPECT_EQ(repeatChar(0, "x"), "");
   EXPECT_EQ(repeatChar(3, "\xCD"), "\xCD\xCD\xCD");
   EXPECT_EQ(repeatChar(2, "ab"), "aa");
-  EXPECT_EQ(charText(0), "\0"s);
-  EXPECT_EQ(charText(65), "A");
-  EXPECT_EQ(charText(255), "\xFF");
 }
 
 TEST(CaseAndBlanksTest, LowerTextAndTrimLeading) {
@@ -102,8 +99,6 @@ TEST(TextPrimitivesTest, RejectedArgumentsEndTheRun) {
       [] { repeatChar(1, ""); },
       [] { repeatChar(0, ""); },
       [] { repeatChar(kMaxTextLength + 1, "x"); },
-      [] { charText(-1); },
-      [] { charText(256); },
   };
   for (std::size_t i = 0; i < rejected.size(); ++i) {
     EXPECT_EQ(failureOf(rejected[i]), msg::kIllegalFunctionCall) << "case " << i;
