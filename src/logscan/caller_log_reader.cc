@@ -9,10 +9,7 @@ namespace vextrel {
 class CallerLogReader::Lines {
  public:
   Lines(ByteSource& log, std::size_t bufferSize, Reading reading)
-      : reader(log, bufferSize,
-               reading == Reading::kAhead ? MarkedLineReader::Reading::kAhead
-                                          : MarkedLineReader::Reading::kInLine,
-               callerLogMarkers()) {}
+      : reader(log, bufferSize, reading, callerLogMarkers()) {}
 
   MarkedLineReader reader;
 };

@@ -14,6 +14,7 @@
 #include "base/byte_stream.h"
 #include "base/where.h"
 #include "logscan/line_kind.h"
+#include "logscan/reading.h"
 
 namespace vextrel {
 
@@ -26,11 +27,10 @@ struct LogLine {
 class CallerLogReader {
  public:
   // The buffer size a run reads the caller log with.
-  static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
+  static constexpr std::size_t kDefaultBufferSize = kLargeFileBufferSize;
 
-  // Whether the log is read between lines, or ahead by threads of its own
-  // where the host has processors for them, which pays off for a large log.
-  enum class Reading { kInLine, kAhead };
+  // Whether the log is read between lines or ahead, on threads of its own.
+  using Reading = vextrel::Reading;
 
   // How a log of `size` bytes is best read.
   static Reading readingFor(std::uint64_t size);

@@ -84,7 +84,7 @@ TEST(ClassifyLogLine, AgreesWithClassifyLineOnRandomLogs) {
     std::string log;
     for (int n = 0; n < 200; ++n) log += pieces[pieceOf(random)];
     expectSameClasses(log, bufferOf(random));
-    expectSameClasses(log, MarkedLineReader::kDefaultBufferSize);
+    expectSameClasses(log, kLargeFileBufferSize);
   }
 }
 
@@ -93,7 +93,7 @@ TEST(ClassifyLogLine, AgreesWithClassifyLineOnRandomLogs) {
 // buffer.
 std::string linesWithStops(const std::string& log) {
   StringSource source(log);
-  MarkedLineReader reader(source, MarkedLineReader::kDefaultBufferSize,
+  MarkedLineReader reader(source, kLargeFileBufferSize,
                           MarkedLineReader::Reading::kInLine,
                           callerLogMarkers());
   std::string stops;

@@ -16,18 +16,16 @@
 #include "logscan/byte_marks.h"
 #include "logscan/marked_buffer.h"
 #include "logscan/read_ahead.h"
+#include "logscan/reading.h"
 #include "text/text.h"
 
 namespace vextrel {
 
 class MarkedLineReader {
  public:
-  // The buffer size a run uses for its input files.
-  static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
-
-  // Whether the source is read between lines, or ahead by threads of its
-  // own where the host has CPUs for them, which pays off for a large file.
-  enum class Reading { kInLine, kAhead };
+  // Whether the source is read between lines or ahead, on threads of its
+  // own.
+  using Reading = vextrel::Reading;
 
   // What the reader marks on its buffers for its caller, beyond the line
   // ends: each marker that is set.
@@ -43,7 +41,7 @@ class MarkedLineReader {
   // Reads from `source` through a buffer of `bufferSize` bytes, marked by
   // `markers`.
   explicit MarkedLineReader(ByteSource& source,
-                      std::size_t bufferSize = kDefaultBufferSize,
+                      std::size_t bufferSize = kLargeFileBufferSize,
                       Reading reading = Reading::kInLine, Markers markers = {});
 
   // True when no byte is left before the end of the file or a Ctrl-Z.

@@ -140,7 +140,7 @@ TEST(MarkedLineReaderTest, LineOfMaximumTextLengthEndsTheRun) {
       {std::string(1 << 20, 'x'), msg::kIllegalFunctionCall},
   };
   for (const LengthCase& c : cases) {
-    for (std::size_t buffer : {std::size_t{7}, MarkedLineReader::kDefaultBufferSize}) {
+    for (std::size_t buffer : {std::size_t{7}, kLargeFileBufferSize}) {
       StringSource source(c.bytes);
       MarkedLineReader reader(source, buffer);
       EXPECT_EQ(failureOf([&] { reader.readLine(); }), c.message)
@@ -226,7 +226,7 @@ TEST(MarkedLineReaderTest, PassesOverTheLinesBeforeAStopWhereTheMarksTellThemApa
       {"NotPastCtrlZ", "a\r\nb\x1a#c\r\n", {"b"}},
   };
   for (const LinesCase& c : cases) {
-    EXPECT_EQ(linesRead(c.bytes, MarkedLineReader::kDefaultBufferSize, c.bytes.size(),
+    EXPECT_EQ(linesRead(c.bytes, kLargeFileBufferSize, c.bytes.size(),
                         Reading::kInLine, true),
               c.expected)
         << c.name;
@@ -266,7 +266,7 @@ TEST(MarkedLineReaderTest, PassesOverNoLineWithAStopAndNoFailureOnRandomFiles) {
       file += pick(300) == 0 ? '\x1a' : bytes[pick(bytes.size())];
       if (pick(1000) == 0) file += std::string(kMaxTextLength - pick(2), 'x');
     }
-    const std::size_t buffer = pick(4) == 0 ? MarkedLineReader::kDefaultBufferSize
+    const std::size_t buffer = pick(4) == 0 ? kLargeFileBufferSize
                                             : 1 + pick(file.size() + 2);
     const std::size_t chunk = 1 + pick(file.size() + 2);
     const Reading reading = kBothReadings[pick(2)];
