@@ -27,7 +27,9 @@
 #include "logscan/line_kind.h"
 #include "require.h"
 #include "support/line_model.h"
+#include "support/log_keywords.h"
 #include "support/memory_streams.h"
+#include "text/text.h"
 
 namespace vextrel::fuzz {
 
@@ -55,7 +57,7 @@ std::string readLineInto(CallerLogReader& reader, std::string& line,
 // The date after the first logon keyword of `line`, when it has one;
 // "none" when it has no logon keyword.
 std::string logonDateOf(std::string_view line) {
-  constexpr std::string_view kLogon = "logged on";
+  constexpr std::string_view kLogon = testing::kLogKeywords[0].text;
   constexpr std::size_t kMonthOffset = 13;
   constexpr std::size_t kDateLength = 8;
   const std::size_t keyword = line.find(kLogon);

@@ -15,6 +15,7 @@
 #include "base/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/line_model.h"
+#include "support/log_keywords.h"
 #include "support/memory_streams.h"
 #include "support/temp_dir.h"
 #include "support/thread_faults.h"
@@ -367,11 +368,6 @@ std::string plainScanOutcome(const std::string& log) {
       {"01", "Jan"}, {"02", "Feb"}, {"03", "Mar"}, {"04", "Apr"},
       {"05", "May"}, {"06", "Jun"}, {"07", "Jul"}, {"08", "Aug"},
       {"09", "Sep"}, {"10", "Oct"}, {"11", "Nov"}, {"12", "Dec"}};
-  static const std::vector<std::string> keywords = {
-      "logged on",      "Downloaded file:",
-      "Uploaded file:", "Entered message",
-      "NEW USER added", "Loss of carrier detected",
-      "logged off",     "Incorrect password attempt"};
   CallTable table(50);
   LogDate date;
   float lastLogonMinute = 0;
@@ -381,14 +377,17 @@ std::string plainScanOutcome(const std::string& log) {
         fail(msg::kIllegalFunctionCall, Where::current());
       }
       if (line == std::string(40, '*')) continue;
-      std::size_t kind = 0;
+      LineKind kind = LineKind::kIgnored;
       long p = 0;
-      while (kind < keywords.size() &&
-             (p = findText(line, keywords[kind])) == 0) {
-        ++kind;
+      for (const testing::LogKeyword& keyword : testing::kLogKeywords) {
+        p = findText(line, keyword.text);
+        if (p != 0) {
+          kind = keyword.kind;
+          break;
+        }
       }
       CallRecord& call = table.currentCall();
-      if (kind == 0) {
+      if (kind == LineKind::kLogon) {
         date.monthDigits = midText(line, p + 13, 2);
         for (const auto& [digits, name] : months) {
           if (date.monthDigits == digits) date.monthName = name;
@@ -403,25 +402,25 @@ std::string plainScanOutcome(const std::string& log) {
         const CallRecord& added = table.appendCall(
             leftText(line, p >= 2 ? p - 2 : 0), midText(line, p + 22, 5));
         lastLogonMinute = plainMinuteOfDay(added.logonTime);
-      } else if (kind == 1) {
+      } else if (kind == LineKind::kDownload) {
         call.downloads += 1;
-      } else if (kind == 2) {
+      } else if (kind == LineKind::kUpload) {
         call.uploads += 1;
-      } else if (kind == 3) {
+      } else if (kind == LineKind::kMessage) {
         call.messages += 1;
-      } else if (kind == 4) {
+      } else if (kind == LineKind::kNewUser) {
         call.newUserFlag = "N";
         call.newUsers += 1;
-      } else if (kind == 5) {
+      } else if (kind == LineKind::kCarrierLoss) {
         call.dropFlag = "D";
         call.carrierDrops += 1;
-      } else if (kind == 6) {
+      } else if (kind == LineKind::kLogoff) {
         call.logoffTime = midText(line, p + 23, 5);
         const double off = plainMinuteOfDay(call.logoffTime);
         double minutes = off - lastLogonMinute;
         if (minutes < 0) minutes = (1440 - lastLogonMinute) + off;
         call.minutesOnline = static_cast<float>(minutes);
-      } else if (kind == 7) {
+      } else if (kind == LineKind::kBadPassword) {
         call.badPasswords += 1;
       }
     }

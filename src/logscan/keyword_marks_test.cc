@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/log_keywords.h"
 #include "support/memory_streams.h"
 
 namespace vextrel {
@@ -69,14 +70,15 @@ TEST(ClassifyLogLine, ClassifiesEachLineAsClassifyLineDoes) {
 }
 
 TEST(ClassifyLogLine, AgreesWithClassifyLineOnRandomLogs) {
-  const std::vector<std::string> pieces = {
-      "logged on", "logged off", "Downloaded file:", "Uploaded file:",
-      "Entered message", "NEW USER added", "Loss of carrier detected",
-      "Incorrect password attempt", "logged on at 03-07-95 10:00",
+  std::vector<std::string> pieces = {
+      "logged on at 03-07-95 10:00",
       "logged on at 03-07-95", "logged on at 03-06-95", "logged o", "Lo",
       "lo", "Do", "Up", "En", "NE", "In", "L", "l", "x", " ", "*",
       std::string(40, '*'), "\r\n", "\r", "\n", "\0"s, "ogged on",
       "oaded file:"};
+  for (const testing::LogKeyword& keyword : testing::kLogKeywords) {
+    pieces.emplace_back(keyword.text);
+  }
   std::mt19937 random(20240611);
   std::uniform_int_distribution<std::size_t> pieceOf(0, pieces.size() - 1);
   std::uniform_int_distribution<std::size_t> bufferOf(1, 300);

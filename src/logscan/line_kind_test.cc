@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/log_keywords.h"
 #include "text/text.h"
 
 namespace vextrel {
@@ -14,21 +15,19 @@ namespace {
 // The kinds tested one after the other with findText, the slow way.
 LineClass classifyOneKindAtATime(std::string_view line) {
   if (line == std::string(40, '*')) return {LineKind::kSeparator, 0};
-  const std::vector<std::pair<std::string_view, LineKind>> keywords = {
-      {"logged on", LineKind::kLogon},
-      {"Downloaded file:", LineKind::kDownload},
-      {"Uploaded file:", LineKind::kUpload},
-      {"Entered message", LineKind::kMessage},
-      {"NEW USER added", LineKind::kNewUser},
-      {"Loss of carrier detected", LineKind::kCarrierLoss},
-      {"logged off", LineKind::kLogoff},
-      {"Incorrect password attempt", LineKind::kBadPassword},
-  };
-  for (const auto& [keyword, kind] : keywords) {
+  for (const auto& [keyword, kind] : testing::kLogKeywords) {
     const long position = findText(line, keyword);
     if (position != 0) return {kind, position};
   }
   return {};
+}
+
+TEST(Keywords, AreTheKeywordsOfTheLogInTheOrderOfTheirKinds) {
+  ASSERT_EQ(kKeywords.size(), testing::kLogKeywords.size());
+  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
+    EXPECT_EQ(kKeywords[i].text, testing::kLogKeywords[i].text);
+    EXPECT_EQ(kKeywords[i].kind, testing::kLogKeywords[i].kind);
+  }
 }
 
 TEST(ClassifyLine, TellsEachKindAndWhereItsKeywordStands) {
