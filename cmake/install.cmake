@@ -1,11 +1,16 @@
 # Installation and packaging: the program goes to bin/, its manual page to
 # share/man/man1/ and its copyright file and changelog to share/doc/vextrel/
 # under the install prefix; `cpack -G DEB` packs the same files under /usr
-# into a Debian package.
+# into a Debian package. The package, the manual page and the changelog
+# carry the project's version.
 include(GNUInstallDirs)
 
 # Who makes the package, in its control file and its changelog.
 set(VEXTREL_MAINTAINER "Vextrel developers <developers@vextrel.org>")
+
+# The manual page, made with the project's version.
+set(manual_page ${PROJECT_BINARY_DIR}/man/vextrel.1)
+configure_file(${PROJECT_SOURCE_DIR}/man/vextrel.1.in ${manual_page} @ONLY)
 
 # The manual page and the changelog compressed as Debian has them: at the
 # highest level, with no name or time stamp in the header, so that the same
@@ -18,11 +23,10 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in
                ${package_docs}/copyright @ONLY)
 add_custom_command(
   OUTPUT ${package_docs}/vextrel.1.gz ${package_docs}/changelog.gz
-  COMMAND ${VEXTREL_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/man/vextrel.1
-          > ${package_docs}/vextrel.1.gz
+  COMMAND ${VEXTREL_GZIP} -9n -c ${manual_page} > ${package_docs}/vextrel.1.gz
   COMMAND ${VEXTREL_GZIP} -9n -c ${package_docs}/changelog
           > ${package_docs}/changelog.gz
-  DEPENDS ${PROJECT_SOURCE_DIR}/man/vextrel.1 ${package_docs}/changelog
+  DEPENDS ${manual_page} ${package_docs}/changelog
   VERBATIM)
 add_custom_target(vextrel_package_docs ALL
                   DEPENDS ${package_docs}/vextrel.1.gz
@@ -80,14 +84,14 @@ if(VEXTREL_BUILD_TESTS)
 
   # The manual page formats without a single warning.
   add_test(NAME "manual page lint"
-           COMMAND ${install_tests}/manual_lint.sh
-                   ${PROJECT_SOURCE_DIR}/man/vextrel.1)
+           COMMAND ${install_tests}/manual_lint.sh ${manual_page})
 
-  # The Debian package holds the program and its manual page, and the
-  # packed program runs.
+  # The Debian package holds the program and its manual page, both of the
+  # project's version, and the packed program runs.
   add_test(NAME deb
            COMMAND ${install_tests}/deb_test.sh ${CMAKE_CPACK_COMMAND}
-                   ${PROJECT_BINARY_DIR} ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+                   ${PROJECT_BINARY_DIR} ${PROJECT_VERSION}
+                   ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
 
   # Both exit 77 when the tools they need are not installed.
   set_tests_properties("manual page lint" deb PROPERTIES SKIP_RETURN_CODE 77)

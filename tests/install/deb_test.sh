@@ -2,15 +2,16 @@
 # Packs the build with `cpack -G DEB`, checks that the package holds the
 # program, its manual page, copyright file and changelog under /usr, that
 # lintian (where it is installed) finds no error in it, and runs the packed
-# program on a small board. Exits 77 (skipped) where Debian's dpkg-deb is
-# missing.
-# Usage: deb_test.sh CPACK BUILD_DIR [ARCHITECTURE]
+# program on a small board; the package, its manual page and its changelog
+# must carry VERSION. Exits 77 (skipped) where Debian's dpkg-deb is missing.
+# Usage: deb_test.sh CPACK BUILD_DIR VERSION [ARCHITECTURE]
 # ARCHITECTURE, the package's Debian architecture, is the host's unless the
 # build is for another.
 set -euo pipefail
 
 cpack=$1
 build=$2
+version=$3
 source "$(dirname "$0")/board.sh"
 
 if ! command -v dpkg-deb > /dev/null; then
@@ -18,7 +19,7 @@ if ! command -v dpkg-deb > /dev/null; then
   exit 77
 fi
 
-architecture=${3:-$(dpkg --print-architecture)}
+architecture=${4:-$(dpkg --print-architecture)}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -58,13 +59,16 @@ if [ "$(dpkg-deb -f "$package" Architecture)" != "$architecture" ]; then
   echo "FAIL: the package is not for $architecture" >&2
   exit 1
 fi
+if [ "$(dpkg-deb -f "$package" Version)" != "$version" ]; then
+  echo "FAIL: the package is not of version $version" >&2
+  exit 1
+fi
 if [ -z "$(dpkg-deb -f "$package" Depends)" ]; then
   echo "FAIL: the package names no dependencies" >&2
   exit 1
 fi
 
 dpkg-deb -x "$package" "$scratch/root"
-version=$(dpkg-deb -f "$package" Version)
 entry=$(gzip -dc "$scratch/root/usr/share/doc/vextrel/changelog.gz" | head -n 1)
 if [ "$entry" != "vextrel ($version) unstable; urgency=medium" ]; then
   echo "FAIL: the changelog's newest entry is not for $version: $entry" >&2
@@ -90,6 +94,12 @@ if command -v lintian > /dev/null; then
   echo "lintian: no error"
 else
   echo "lintian is not installed: the package is not checked by it"
+fi
+
+page_title=$(gzip -dc "$scratch/root/usr/share/man/man1/vextrel.1.gz" | head -n 1)
+if [[ $page_title != *"\"Vextrel $version\""* ]]; then
+  echo "FAIL: the manual page is not of version $version: $page_title" >&2
+  exit 1
 fi
 
 mkdir "$scratch/board"
