@@ -12,16 +12,13 @@
 #include "base/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/line_cases.h"
-#include "support/line_model.h"
 #include "support/memory_streams.h"
 
 namespace vextrel {
 namespace {
 
 using testing::failureOf;
-using testing::lineCases;
 using testing::LinesCase;
-using testing::plainLines;
 using testing::StringSource;
 using namespace std::string_literals;
 
@@ -37,13 +34,6 @@ Lines readAllLines(MarkedLineReader& reader) {
 using Reading = MarkedLineReader::Reading;
 constexpr Reading kBothReadings[] = {Reading::kInLine, Reading::kAhead};
 
-Lines linesOf(const std::string& bytes, std::size_t bufferSize = 1 << 16,
-              std::size_t chunk = 1 << 20, Reading reading = Reading::kInLine) {
-  StringSource source(bytes, chunk);
-  MarkedLineReader reader(source, bufferSize, reading);
-  return readAllLines(reader);
-}
-
 // A source that counts how often it is asked for bytes.
 class CountingSource : public ByteSource {
  public:
@@ -58,47 +48,30 @@ class CountingSource : public ByteSource {
   StringSource inner_;
 };
 
-TEST(MarkedLineReaderTest, ReadsTheLinesOfEachExample) {
-  for (const LinesCase& c : lineCases()) {
-    EXPECT_EQ(linesOf(c.bytes), c.expected) << c.name;
-  }
+// The lines read with `reading`, checking that reading past the end then
+// ends the run.
+testing::ReadLines readingWith(Reading reading) {
+  return [reading](const std::string& bytes, std::size_t bufferSize,
+                   std::size_t chunk) {
+    StringSource source(bytes, chunk);
+    MarkedLineReader reader(source, bufferSize, reading);
+    const Lines lines = readAllLines(reader);
+    EXPECT_EQ(failureOf([&] { reader.readLine(); }), msg::kInputPastEnd);
+    return lines;
+  };
 }
 
 TEST(MarkedLineReaderTest, AnyBufferAndChunkSizeGiveTheSameLines) {
   for (const Reading reading : kBothReadings) {
-    for (const LinesCase& c : lineCases()) {
-      for (std::size_t buffer = 1; buffer <= c.bytes.size() + 1; ++buffer) {
-        for (std::size_t chunk = 1; chunk <= c.bytes.size() + 1; ++chunk) {
-          StringSource source(c.bytes, chunk);
-          MarkedLineReader reader(source, buffer, reading);
-          ASSERT_EQ(readAllLines(reader), c.expected)
-              << c.name << " buffer " << buffer << " chunk " << chunk
-              << (reading == Reading::kAhead ? " ahead" : "");
-          EXPECT_EQ(failureOf([&] { reader.readLine(); }),
-                    msg::kInputPastEnd);
-        }
-      }
-    }
+    SCOPED_TRACE(reading == Reading::kAhead ? "ahead" : "in line");
+    testing::checkLineCases(readingWith(reading));
   }
 }
 
-TEST(MarkedLineReaderTest, AgreesWithReadingByteByByteOnRandomFiles) {
-  const std::string bytes = "ab\r\r\r\n\n\n"s + '\0';
-  std::mt19937 random(19950307);
-  auto pick = [&](std::size_t count) {
-    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
-  };
-  for (int round = 0; round < 5000; ++round) {
-    std::string file;
-    for (std::size_t n = pick(60); n > 0; --n) {
-      file += pick(300) == 0 ? '\x1a' : bytes[pick(bytes.size())];
-    }
-    const std::size_t buffer = 1 + pick(file.size() + 2);
-    const std::size_t chunk = 1 + pick(file.size() + 2);
-    const Reading reading = kBothReadings[pick(2)];
-    ASSERT_EQ(linesOf(file, buffer, chunk, reading), plainLines(file))
-        << "round " << round << ", buffer " << buffer << ", chunk " << chunk
-        << (reading == Reading::kAhead ? ", ahead" : "");
+TEST(MarkedLineReaderTest, AgreesWithTheLineModelOnRandomFiles) {
+  for (const Reading reading : kBothReadings) {
+    SCOPED_TRACE(reading == Reading::kAhead ? "ahead" : "in line");
+    testing::checkRandomFiles(readingWith(reading), 2500);
   }
 }
 
@@ -124,22 +97,7 @@ TEST(MarkedLineReaderTest, EndOfFileDoesNotConsume) {
 }
 
 TEST(MarkedLineReaderTest, LineOfMaximumTextLengthEndsTheRun) {
-  const std::string longest(kMaxTextLength - 1, 'x');
-  const std::string tooLong(kMaxTextLength, 'x');
-  struct LengthCase {
-    std::string bytes;
-    std::string_view message;
-  };
-  const std::vector<LengthCase> cases = {
-      {longest + "\r\n", ""},
-      {longest, ""},
-      {"\0"s + longest + "\0\r"s, ""},
-      {tooLong + "\r\n", msg::kIllegalFunctionCall},
-      {tooLong, msg::kIllegalFunctionCall},
-      {longest + "\0y\r"s, msg::kIllegalFunctionCall},
-      {std::string(1 << 20, 'x'), msg::kIllegalFunctionCall},
-  };
-  for (const LengthCase& c : cases) {
+  for (const testing::LongLineCase& c : testing::longLineCases()) {
     for (std::size_t buffer : {std::size_t{7}, kLargeFileBufferSize}) {
       StringSource source(c.bytes);
       MarkedLineReader reader(source, buffer);

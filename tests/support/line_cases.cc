@@ -1,5 +1,13 @@
 #include "support/line_cases.h"
 
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "base/failure_messages.h"
+#include "support/line_model.h"
+#include "text/text.h"
+
 namespace vextrel::testing {
 
 using namespace std::string_literals;
@@ -27,6 +35,50 @@ const std::vector<LinesCase>& lineCases() {
       {"Mixed",
        "Joe\r\n\0\n\rx\r\ry\n\0\r\r\n\x01\r\0\r\nz\x1a\r\n"s,
        {"Joe", "\n\rx", "", "y\n\r", "\x01", "", "z"}},
+  };
+  return cases;
+}
+
+void checkLineCases(const ReadLines& read) {
+  for (const LinesCase& c : lineCases()) {
+    for (std::size_t buffer = 1; buffer <= c.bytes.size() + 1; ++buffer) {
+      for (std::size_t chunk = 1; chunk <= c.bytes.size() + 1; ++chunk) {
+        ASSERT_EQ(read(c.bytes, buffer, chunk), c.expected)
+            << c.name << " buffer " << buffer << " chunk " << chunk;
+      }
+    }
+  }
+}
+
+void checkRandomFiles(const ReadLines& read, int rounds) {
+  const std::string bytes = "ab\r\r\r\n\n\n"s + '\0';
+  std::mt19937 random(19950307);
+  auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  for (int round = 0; round < rounds; ++round) {
+    std::string file;
+    for (std::size_t n = pick(60); n > 0; --n) {
+      file += pick(300) == 0 ? '\x1a' : bytes[pick(bytes.size())];
+    }
+    const std::size_t buffer = 1 + pick(file.size() + 2);
+    const std::size_t chunk = 1 + pick(file.size() + 2);
+    ASSERT_EQ(read(file, buffer, chunk), plainLines(file))
+        << "round " << round << ", buffer " << buffer << ", chunk " << chunk;
+  }
+}
+
+const std::vector<LongLineCase>& longLineCases() {
+  static const std::string longest(kMaxTextLength - 1, 'x');
+  static const std::string tooLong(kMaxTextLength, 'x');
+  static const std::vector<LongLineCase> cases = {
+      {longest + "\r\n", ""},
+      {longest, ""},
+      {"\0"s + longest + "\0\r"s, ""},
+      {tooLong + "\r\n", msg::kIllegalFunctionCall},
+      {tooLong, msg::kIllegalFunctionCall},
+      {longest + "\0y\r"s, msg::kIllegalFunctionCall},
+      {std::string(1 << 20, 'x'), msg::kIllegalFunctionCall},
   };
   return cases;
 }
