@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Measures Vextrel on large generated boards (see "Speed and memory" in the
-# README): a board with a caller log of about 100 MB and one with ten times
-# the log, both with a user file of 50,000 records and 3,000 calls today.
+# Measures Vextrel on large generated boards (see docs/speed.md): a board
+# with a caller log of about 100 MB and one with ten times the log, both
+# with a user file of 50,000 records and 3,000 calls today.
 #
 #   scripts/benchmark.sh [BOARD_DIRECTORY]     boards go to build/bench by default
 #
