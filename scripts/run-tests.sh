@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing of the Debian packages the tests need, then
-# builds Vextrel and runs every test: the unit, end-to-end, installation and
-# reliability tests; the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the reading and scanning tests, whose threads
-# read ahead, under ThreadSanitizer; each fuzz target for a bounded time;
-# valgrind memcheck on the end-to-end tests; then the reliability summary; and
-# last the whole suite cross-built for 64-bit ARM Linux and run under qemu-user.
+# Installs what is missing of the Debian packages the tests need, checks
+# the formatting of the C++ files, then builds Vextrel and runs every test:
+# the unit, end-to-end, installation and reliability tests; the whole suite
+# again under AddressSanitizer and UndefinedBehaviorSanitizer; the reading
+# and scanning tests, whose threads read ahead, under ThreadSanitizer; each
+# fuzz target for a bounded time; valgrind memcheck on the end-to-end tests;
+# then the reliability summary; and last the whole suite cross-built for
+# 64-bit ARM Linux and run under qemu-user.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,6 +32,9 @@ for file in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
 done
 
 jobs=$(nproc)
+
+echo "== Formatting of the C++ files"
+scripts/check-format.sh
 
 echo "== Release build and all tests"
 cmake --preset release
