@@ -2,18 +2,22 @@
 // and nothing of how it is made fast. Each line comes with its kind and the
 // place of its keyword, and the lines that the scan has no use for before
 // today's first call can be passed over many at once. The lines are those of
-// a text file (text/line_rules.h), the failures those of reading one.
+// a text file (text/line_rules.h), the failures those of reading one. The
+// reader of marked buffers it is made of is a private member, so that a
+// line is read without a call to another file; its threads stay out of
+// sight in logscan/read_ahead.h.
 #ifndef VEXTREL_LOGSCAN_CALLER_LOG_READER_H_
 #define VEXTREL_LOGSCAN_CALLER_LOG_READER_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "base/byte_stream.h"
 #include "base/where.h"
+#include "logscan/keyword_marks.h"
 #include "logscan/line_kind.h"
+#include "logscan/marked_line_reader.h"
 #include "logscan/reading.h"
 
 namespace vextrel {
@@ -39,17 +43,18 @@ class CallerLogReader {
   // on other threads when `reading` is kAhead (base/byte_stream.h).
   explicit CallerLogReader(ByteSource& log,
                            std::size_t bufferSize = kDefaultBufferSize,
-                           Reading reading = Reading::kInLine);
-  ~CallerLogReader();
-  CallerLogReader(const CallerLogReader&) = delete;
-  CallerLogReader& operator=(const CallerLogReader&) = delete;
+                           Reading reading = Reading::kInLine)
+      : reader_(log, bufferSize, reading, callerLogMarkers()) {}
 
   // True when no byte is left before the end of the file or a Ctrl-Z.
-  bool endOfFile();
+  bool endOfFile() { return reader_.endOfFile(); }
 
   // The next line. At the end already: "Input past end of file"; a line of
   // kMaxTextLength bytes or more: "Illegal function call".
-  LogLine readLine(const Where& where = Where::current());
+  LogLine readLine(const Where& where = Where::current()) {
+    const MarkedLineReader::Line line = reader_.readLine(where);
+    return {line.text, classifyLogLine(line, reader_)};
+  }
 
   // Passes over lines up to the next logon line whose date is not that of
   // the logon line before it, as far as the reader can tell them apart at
@@ -57,11 +62,11 @@ class CallerLogReader {
   // a logon line of a new date, or a line that readLine would end the run
   // at. For the scan before today's first call, to which only logon lines of
   // a new date matter.
-  bool passLinesBeforeNewDate();
+  bool passLinesBeforeNewDate() { return reader_.passLinesBeforeStop(); }
 
  private:
-  class Lines;
-  std::unique_ptr<Lines> lines_;
+  // The reader of marked buffers, with the caller log's markers.
+  MarkedLineReader reader_;
 };
 
 }  // namespace vextrel

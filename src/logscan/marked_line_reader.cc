@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "base/failure_messages.h"
+#include "logscan/read_ahead.h"
 #include "text/line_rules.h"
 
 namespace vextrel {
@@ -32,6 +33,8 @@ MarkedLineReader::MarkedLineReader(ByteSource& source, std::size_t bufferSize,
     }
   }
 }
+
+MarkedLineReader::~MarkedLineReader() = default;
 
 bool MarkedLineReader::fill() {
   while (!ended_) {

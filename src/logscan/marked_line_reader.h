@@ -15,11 +15,12 @@
 #include "base/byte_stream.h"
 #include "logscan/byte_marks.h"
 #include "logscan/marked_buffer.h"
-#include "logscan/read_ahead.h"
 #include "logscan/reading.h"
 #include "text/text.h"
 
 namespace vextrel {
+
+class ReadAhead;
 
 class MarkedLineReader {
  public:
@@ -43,6 +44,10 @@ class MarkedLineReader {
   explicit MarkedLineReader(ByteSource& source,
                       std::size_t bufferSize = kLargeFileBufferSize,
                       Reading reading = Reading::kInLine, Markers markers = {});
+  // Stops the threads that read ahead, if any.
+  ~MarkedLineReader();
+  MarkedLineReader(const MarkedLineReader&) = delete;
+  MarkedLineReader& operator=(const MarkedLineReader&) = delete;
 
   // True when no byte is left before the end of the file or a Ctrl-Z.
   bool endOfFile() { return position_ == limit_ && !fill(); }

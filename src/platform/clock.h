@@ -3,6 +3,7 @@
 #define VEXTREL_PLATFORM_CLOCK_H_
 
 #include <cstdint>
+#include <ctime>
 
 namespace vextrel {
 
@@ -23,12 +24,23 @@ void loadTimeZone();
 // Today's date by the system clock, in the time zone loadTimeZone() read.
 CalendarDate today();
 
+// The date at `time`, in the time zone loadTimeZone() read.
+CalendarDate dateAt(std::time_t time);
+
 // today() for a caller that asks again and again: the clock's date is
 // worked out again only when its second has moved on.
 class DayClock {
  public:
-  // Today's date, as today() gives it.
-  CalendarDate today();
+  // Today's date, as today() gives it. Inline: the scan of the caller log
+  // asks at each logon line it reads.
+  CalendarDate today() {
+    const std::time_t now = std::time(nullptr);
+    if (static_cast<std::int64_t>(now) != second_) {
+      second_ = static_cast<std::int64_t>(now);
+      date_ = dateAt(now);
+    }
+    return date_;
+  }
 
  private:
   std::int64_t second_ = -1;

@@ -4,7 +4,6 @@
 
 #include "base/failure.h"
 #include "base/failure_messages.h"
-#include "text/text.h"
 
 namespace vextrel {
 
@@ -17,15 +16,8 @@ FileBytes readFileBytes(ByteSource& source, char* buffer,
   return got;
 }
 
-bool takeLineByte(char byte, std::string& line, const Where& where) {
-  if (byte == 0) return false;
-  const bool afterDataLineFeed = !line.empty() && line.back() == kLineFeed;
-  if (byte == kCarriageReturn && !afterDataLineFeed) return true;
-  line.push_back(byte);
-  if (line.size() >= static_cast<std::size_t>(kMaxTextLength)) {
-    fail(msg::kIllegalFunctionCall, where);
-  }
-  return false;
+void failLineTooLong(const Where& where) {
+  fail(msg::kIllegalFunctionCall, where);
 }
 
 }  // namespace vextrel

@@ -10,6 +10,7 @@
 
 #include "base/byte_stream.h"
 #include "base/where.h"
+#include "text/text.h"
 
 namespace vextrel {
 
@@ -28,11 +29,24 @@ struct FileBytes {
 FileBytes readFileBytes(ByteSource& source, char* buffer,
                         std::size_t capacity);
 
+// Ends the run for a line of kMaxTextLength bytes: "Illegal function call",
+// reported at `where`.
+[[noreturn]] void failLineTooLong(const Where& where);
+
 // Takes `byte`, the next byte of the line being read into `line`: true when
 // it is the CR that ends the line, which `line` does not get. A zero byte is
-// dropped; a line of kMaxTextLength bytes ends the run with "Illegal function
-// call", reported at `where`.
-bool takeLineByte(char byte, std::string& line, const Where& where);
+// dropped; a line of kMaxTextLength bytes ends the run (failLineTooLong).
+// Inline: a reader calls it for each byte of a line it copies.
+inline bool takeLineByte(char byte, std::string& line, const Where& where) {
+  if (byte == 0) return false;
+  const bool afterDataLineFeed = !line.empty() && line.back() == kLineFeed;
+  if (byte == kCarriageReturn && !afterDataLineFeed) return true;
+  line.push_back(byte);
+  if (line.size() >= static_cast<std::size_t>(kMaxTextLength)) {
+    failLineTooLong(where);
+  }
+  return false;
+}
 
 }  // namespace vextrel
 

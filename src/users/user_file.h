@@ -4,6 +4,7 @@
 #define VEXTREL_USERS_USER_FILE_H_
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "text/text.h"
@@ -25,8 +26,21 @@ struct UserRecord {
 };
 
 // The name and city of the kUserRecordSize bytes at `record`, valid as long
-// as those bytes are.
-UserRecord parseUserRecord(const char* record);
+// as those bytes are. Inline: the location pass parses every record.
+inline UserRecord parseUserRecord(const char* record) {
+  // The bytes of the field at `field` before its first zero byte, all of
+  // them when it holds none.
+  const auto fieldAt = [](const char* field) {
+    const void* zero = std::memchr(field, 0, kUserFieldSize);
+    return std::string_view(
+        field, zero ? static_cast<std::size_t>(
+                          static_cast<const char*>(zero) - field)
+                    : kUserFieldSize);
+  };
+  constexpr std::size_t kNameOffset = 0;
+  constexpr std::size_t kCityOffset = 47;
+  return {fieldAt(record + kNameOffset), fieldAt(record + kCityOffset)};
+}
 
 // The path of the user file in `userFileDir`.
 Text userFilePath(std::string_view userFileDir,
