@@ -16,10 +16,12 @@ inline constexpr std::string_view kBadFileName = "Bad file name";
 inline constexpr std::string_view kDeviceUnavailable = "Device unavailable";
 inline constexpr std::string_view kDiskFull = "Disk full";
 inline constexpr std::string_view kInputPastEnd = "Input past end of file";
-inline constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
+inline constexpr std::string_view kIllegalFunctionCall =
+    "Illegal function call";
 inline constexpr std::string_view kOverflow = "Overflow";
 inline constexpr std::string_view kTypeMismatch = "Type mismatch";
-inline constexpr std::string_view kSubscriptOutOfRange = "Subscript out of range";
+inline constexpr std::string_view kSubscriptOutOfRange =
+    "Subscript out of range";
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
 inline constexpr std::string_view kOutOfStringSpace = "Out of string space";
 inline constexpr std::string_view kDiskNotReady = "Disk not ready";
@@ -31,13 +33,13 @@ inline constexpr std::string_view kDeviceIoError = "Device I/O error";
 
 // All of the above, for checks that a report carries a known message.
 inline constexpr std::array kAll = {
-    kFileNotFound,     kPathNotFound,        kPermissionDenied,
-    kAccessError,      kTooManyFiles,        kBadFileName,
-    kDeviceUnavailable, kDiskFull,           kInputPastEnd,
-    kIllegalFunctionCall, kOverflow,         kTypeMismatch,
-    kSubscriptOutOfRange, kOutOfMemory,      kOutOfStringSpace,
-    kDiskNotReady,     kDeviceTimeout,       kOutOfPaper,
-    kDeviceFault,      kDiskMediaError,      kDeviceIoError,
+    kFileNotFound,        kPathNotFound,   kPermissionDenied,
+    kAccessError,         kTooManyFiles,   kBadFileName,
+    kDeviceUnavailable,   kDiskFull,       kInputPastEnd,
+    kIllegalFunctionCall, kOverflow,       kTypeMismatch,
+    kSubscriptOutOfRange, kOutOfMemory,    kOutOfStringSpace,
+    kDiskNotReady,        kDeviceTimeout,  kOutOfPaper,
+    kDeviceFault,         kDiskMediaError, kDeviceIoError,
 };
 
 }  // namespace vextrel::msg

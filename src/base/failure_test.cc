@@ -19,8 +19,8 @@ TEST(FailureTest, ReportLineNamesMessageModuleAndAddress) {
 
 TEST(FailureTest, LocationCodeIsUpperCaseHexInTwoHalves) {
   const std::regex form("[0-9A-F]{4}:[0-9A-F]{4}");
-  for (const Location location :
-       {Location{0, 0}, Location{0xABCD, 0xEF01}, locationOf(Where::current())}) {
+  for (const Location location : {Location{0, 0}, Location{0xABCD, 0xEF01},
+                                  locationOf(Where::current())}) {
     EXPECT_TRUE(std::regex_match(locationText(location), form))
         << locationText(location);
   }

@@ -56,7 +56,8 @@ const std::string kTotalsLine =
 // The colour bulletin of the example day, byte for byte.
 const std::string kColourExample =
     "\x1B[37mToday on the board\r\n"
-    "\x1B[34m" + kRule + "\r\n" +
+    "\x1B[34m" +
+    kRule + "\r\n" +
     "            \x1B[36mExample Board\x1B[37m presents WHO CALLED TODAY for "
     "Mar 15,1995\r\n" +
     kBlankLine + "\r\n" +
@@ -65,15 +66,13 @@ const std::string kColourExample =
     " N D \r\n"
     "\x1B[33mCaller               Calling From         Call Calls  Time  DLs"
     "  ULs  Msgs U C \r\n"
-    "\x1B[34m" + kRule + "\r\n" +
-    kFirstRow + "\r\n" +
-    kSecondRow + "\r\n" +
-    kBlankLine + "\r\n" +
+    "\x1B[34m" +
+    kRule + "\r\n" + kFirstRow + "\r\n" + kSecondRow + "\r\n" + kBlankLine +
+    "\r\n" +
     "\x1B[32mActivity for 03/15/95 includes 2 call(s) for 2 hour(s) and 15 "
     "minute(s)\r\n"
-    "\x1B[34m" + kRule + "\r\n" +
-    kTotalsLine + "\r\n" +
-    "\x1B[34m" + kRule + "\r\n" +
+    "\x1B[34m" +
+    kRule + "\r\n" + kTotalsLine + "\r\n" + "\x1B[34m" + kRule + "\r\n" +
     "\x1B[1;30mVextrl v2.0\r\n"
     "\x1B[37mPress Enter to continue\r\n";
 

@@ -17,7 +17,8 @@ void computeDayTotals(const CallTable& table, std::string_view lastCallers,
     totals.totalCarrierDrops += call.carrierDrops;
   }
   totals.hours = static_cast<float>(floorToInt(totals.totalMinutes / 60.0));
-  totals.minutes = static_cast<float>(totals.totalMinutes - 60.0 * totals.hours);
+  totals.minutes =
+      static_cast<float>(totals.totalMinutes - 60.0 * totals.hours);
   totals.listedCalls =
       listedCallCount(Listing(lastCallers, table.callCount()), table);
 }

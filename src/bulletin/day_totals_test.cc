@@ -20,8 +20,8 @@ TEST(DayTotalsTest, SplitsTheMinutesIntoWholeHoursRoundedDown) {
     float minutes;
   };
   const std::vector<Case> cases = {
-      {{}, 0, 0},          {{59}, 0, 59},      {{60}, 1, 0},
-      {{112, 23}, 2, 15},  {{-30}, -1, 30},    {{90.5f}, 1, 30.5f},
+      {{}, 0, 0},         {{59}, 0, 59},   {{60}, 1, 0},
+      {{112, 23}, 2, 15}, {{-30}, -1, 30}, {{90.5f}, 1, 30.5f},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -83,7 +83,8 @@ class DayTotalsOfSkippedCallsTest : public ::testing::Test {
   DayTotals totals_;
 };
 
-TEST_F(DayTotalsOfSkippedCallsTest, SkippedCallsCountTheirActivityButNoMinutes) {
+TEST_F(DayTotalsOfSkippedCallsTest,
+       SkippedCallsCountTheirActivityButNoMinutes) {
   EXPECT_EQ(totals_.totalMinutes, 40);
   EXPECT_EQ(totals_.totalDownloads, 6);
   EXPECT_EQ(totals_.totalUploads, 4);

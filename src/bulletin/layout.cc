@@ -82,8 +82,7 @@ void writeColouredLine(LineWriter& out, std::string_view colour,
 }
 
 void writeRule(LineWriter& out, const Palette& palette) {
-  writeColouredLine(out, palette.blue,
-                    repeatChar(kLineWidth, kHorizontalLine));
+  writeColouredLine(out, palette.blue, repeatChar(kLineWidth, kHorizontalLine));
 }
 
 void writeBlankLine(LineWriter& out) { out.writeLine(spaces(kLineWidth)); }
@@ -96,8 +95,8 @@ void writeTitle(LineWriter& out, const BulletinData& data,
   const Text opening =
       join({indent, palette.cyan, data.boardName, palette.white});
   if (lastCallers == "0") {
-    out.writeLine(join({opening, " presents WHO CALLED TODAY for ",
-                        titleDate(data.logDate)}));
+    out.writeLine(join(
+        {opening, " presents WHO CALLED TODAY for ", titleDate(data.logDate)}));
   } else {
     out.writeText(joinText(opening, " presents LAST "));
     out.writeText(lastCallers);
@@ -115,8 +114,7 @@ void writeBoxLine(LineWriter& out, const Palette& palette) {
 
 // A call's row, written piece by piece as no piece of it needs joining:
 // a run writes thousands.
-void writeRow(LineWriter& out, const CallRecord& call,
-              const Palette& palette) {
+void writeRow(LineWriter& out, const CallRecord& call, const Palette& palette) {
   out.writeText(palette.cyan);
   writeNameColumn(out, call.name);
   writeNameColumn(out, call.city);
@@ -168,8 +166,7 @@ void writeTotalsLine(LineWriter& out, const Palette& palette,
   writeTotalsField(out, palette, "  Uploads:", totals.totalUploads);
   writeTotalsField(out, palette, "  Messages:", totals.totalMessages);
   writeTotalsField(out, palette, "  New Users:", totals.totalNewUsers);
-  writeTotalsField(out, palette, "  Drop Carriers:",
-                   totals.totalCarrierDrops);
+  writeTotalsField(out, palette, "  Drop Carriers:", totals.totalCarrierDrops);
   out.writeLine("");
 }
 

@@ -103,7 +103,8 @@ class BulletinLayoutTest : public ::testing::Test {
   }
   // The colour bulletin of day_ and totals_.
   WrittenBulletin colour() {
-    return WrittenBulletin(bulletinBytes(day_.data(), colourPalette(), totals_));
+    return WrittenBulletin(
+        bulletinBytes(day_.data(), colourPalette(), totals_));
   }
 
   // Today's calls "Caller 1" to "Caller <count>", each with one download;
@@ -180,16 +181,17 @@ TEST_F(BulletinLayoutTest, TitleCarriesTheBoardTheCountAndTheCentury) {
     SCOPED_TRACE(c.title);
     day_.settings.lastCallers = c.lastCallers;
     day_.logDate.yearDigits = c.yearDigits;
-    EXPECT_EQ(plain({day_.settings, c.boardName, day_.logDate, day_.table})
-                  .title(),
-              c.title);
+    EXPECT_EQ(
+        plain({day_.settings, c.boardName, day_.logDate, day_.table}).title(),
+        c.title);
   }
 }
 
 TEST_F(BulletinLayoutTest, ColourTitleInsertsItsSequencesAfterTheIndent) {
-  EXPECT_EQ(colour().title(),
-            "            \x1B[36mExample Board\x1B[37m presents WHO CALLED TODAY "
-            "for Mar 15,1995");
+  EXPECT_EQ(
+      colour().title(),
+      "            \x1B[36mExample Board\x1B[37m presents WHO CALLED TODAY "
+      "for Mar 15,1995");
   day_.settings.lastCallers = "5";
   EXPECT_EQ(colour().title(),
             "            \x1B[36mExample Board\x1B[37m presents LAST 5 CALLERS "
@@ -242,20 +244,16 @@ TEST_F(BulletinLayoutTest, OnlySkippedCallsInTheListedRangeLowerTheCount) {
   const std::vector<Case> cases = {
       {"5", {"Caller 4", "Caller 5", "Caller 6", "Caller 7", "Caller 8"}, 8},
       {"6",
-       {"Caller 3", "Caller 4", "Caller 5", "Caller 6", "Caller 7",
-        "Caller 8"},
+       {"Caller 3", "Caller 4", "Caller 5", "Caller 6", "Caller 7", "Caller 8"},
        8},
       {"7",
-       {"Caller 3", "Caller 4", "Caller 5", "Caller 6", "Caller 7",
-        "Caller 8"},
+       {"Caller 3", "Caller 4", "Caller 5", "Caller 6", "Caller 7", "Caller 8"},
        7},
       {"10",
-       {"Caller 3", "Caller 4", "Caller 5", "Caller 6", "Caller 7",
-        "Caller 8"},
+       {"Caller 3", "Caller 4", "Caller 5", "Caller 6", "Caller 7", "Caller 8"},
        6},
       {"0",
-       {"Caller 3", "Caller 4", "Caller 5", "Caller 6", "Caller 7",
-        "Caller 8"},
+       {"Caller 3", "Caller 4", "Caller 5", "Caller 6", "Caller 7", "Caller 8"},
        6},
   };
   addNumberedCalls(8, {1, 2});
@@ -406,7 +404,8 @@ TEST_F(BulletinLayoutTest, ColourBulletinIsThePlainOneWithSequences) {
     SCOPED_TRACE(lastCallers);
     day_.settings.lastCallers = lastCallers;
     totals_ = day_.totals();
-    const std::string plainBytes = bulletinBytes(day_.data(), Palette{}, totals_);
+    const std::string plainBytes =
+        bulletinBytes(day_.data(), Palette{}, totals_);
     const std::string colourBytes =
         bulletinBytes(day_.data(), colourPalette(), totals_);
     EXPECT_EQ(withoutSequences(colourBytes), plainBytes);

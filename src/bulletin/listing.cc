@@ -31,8 +31,8 @@ Listing::Listing(std::string_view lastCallers, std::size_t callCount)
 std::size_t Listing::slot(std::size_t step) const {
   const float i = start_ - static_cast<float>(step);
   // A table index of any size, rounded half to even.
-  return static_cast<std::size_t>(std::nearbyint(
-      static_cast<double>(callCount_) - static_cast<double>(i)));
+  return static_cast<std::size_t>(
+      std::nearbyint(static_cast<double>(callCount_) - static_cast<double>(i)));
 }
 
 float listedCallCount(const Listing& listing, const CallTable& table) {

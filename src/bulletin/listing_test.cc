@@ -20,9 +20,9 @@ TEST(ListStartTest, StartsTheCountDownOfTheListedCalls) {
     float start;
   };
   const std::vector<Case> cases = {
-      {"0", 5, 4},     {"0", 0, -1},    {"10", 4, 3},   {"10", 15, 9},
-      {"5", 5, 4},     {"00", 5, -1},   {" 0", 5, -1},  {"0 ", 5, -1},
-      {"abc", 5, -1},  {"", 5, -1},     {"2.5", 5, 1.5f}, {"-3", 5, -4},
+      {"0", 5, 4},    {"0", 0, -1},  {"10", 4, 3},     {"10", 15, 9},
+      {"5", 5, 4},    {"00", 5, -1}, {" 0", 5, -1},    {"0 ", 5, -1},
+      {"abc", 5, -1}, {"", 5, -1},   {"2.5", 5, 1.5f}, {"-3", 5, -4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lastCallers) + " of " +

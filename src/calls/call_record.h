@@ -8,13 +8,13 @@ namespace vextrel {
 
 // Texts are byte strings; numbers are single precision, counts whole.
 struct CallRecord {
-  Text name;          // caller name exactly as written before "logged on"
-  Text logonTime;     // normally "HH:MM"
-  Text logoffTime;    // empty while the call has no "logged off" line
-  Text newUserFlag;   // " " or "N" (empty only in slot 0)
-  Text dropFlag;      // " " or "D" (empty only in slot 0)
-  Text city;          // from the user file
-  float callsToday = 0;     // calls of today up to this one with this name
+  Text name;             // caller name exactly as written before "logged on"
+  Text logonTime;        // normally "HH:MM"
+  Text logoffTime;       // empty while the call has no "logged off" line
+  Text newUserFlag;      // " " or "N" (empty only in slot 0)
+  Text dropFlag;         // " " or "D" (empty only in slot 0)
+  Text city;             // from the user file
+  float callsToday = 0;  // calls of today up to this one with this name
   float downloads = 0;
   float uploads = 0;
   float messages = 0;

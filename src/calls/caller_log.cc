@@ -158,8 +158,7 @@ void addActivity(LineKind kind, CallRecord& call) {
   }
 }
 
-void handleLine(std::string_view line, const LineClass& lineClass,
-                Scan& scan) {
+void handleLine(std::string_view line, const LineClass& lineClass, Scan& scan) {
   if (lineClass.kind == LineKind::kLogon) {
     handleLogon(line, lineClass.keywordPosition, scan);
   } else if (lineClass.kind == LineKind::kLogoff) {

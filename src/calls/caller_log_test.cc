@@ -13,6 +13,7 @@
 
 #include "base/failure.h"
 #include "base/failure_messages.h"
+#include "logscan/read_ahead.h"
 #include "support/catch_failure.h"
 #include "support/line_model.h"
 #include "support/log_keywords.h"
@@ -20,7 +21,6 @@
 #include "support/temp_dir.h"
 #include "support/thread_faults.h"
 #include "text/number_parse.h"
-#include "logscan/read_ahead.h"
 #include "text/text.h"
 #include "text/today.h"
 
@@ -307,9 +307,8 @@ std::string scanOutcome(const std::string& log, std::size_t bufferSize,
     CallTable table(50);
     LogDate date;
     const std::string failure = failureOf([&] {
-      scanCallerLines(
-          source, [] { return Text(kToday); }, table, date,
-          {bufferSize, reading});
+      scanCallerLines(source, [] { return Text(kToday); }, table, date,
+                      {bufferSize, reading});
     });
     outcomes[static_cast<int>(reading)] =
         failure.empty() ? describeAll(table, date) : "failure: " + failure;
@@ -505,9 +504,12 @@ std::string logOfManyDays(std::mt19937& random) {
   };
   const std::vector<std::string> days = {"02-27-95", "03-01-95", "03-06-95",
                                          "03-06-95", "03-07-95"};
-  const std::vector<std::string> oddities = {
-      "\0"s, "\n", "\n\r", "\r", std::string(40, '*'),
-      "logged on at 03-07-95 09:00"};
+  const std::vector<std::string> oddities = {"\0"s,
+                                             "\n",
+                                             "\n\r",
+                                             "\r",
+                                             std::string(40, '*'),
+                                             "logged on at 03-07-95 09:00"};
   // Ends the log, or the run.
   const std::vector<std::string> endings = {"\x1a",
                                             std::string(kMaxTextLength, '.')};
@@ -578,9 +580,9 @@ std::string logOfABusyDay(int calls) {
 std::vector<std::string> callsReadAhead(const std::string& log) {
   testing::StringSource source(log);
   Scanned scanned{CallTable(50), LogDate{}};
-  scanCallerLines(
-      source, [] { return Text(kToday); }, scanned.table, scanned.logDate,
-      {kSmallBuffer, CallerLogReader::Reading::kAhead});
+  scanCallerLines(source, [] { return Text(kToday); }, scanned.table,
+                  scanned.logDate,
+                  {kSmallBuffer, CallerLogReader::Reading::kAhead});
   return scanned.calls();
 }
 
@@ -601,8 +603,7 @@ TEST(ScanCallerLines, ThreadsThatCannotStartLoseNoCall) {
                  std::to_string(*refused.begin()));
     std::atomic<int> starts = 0;
     const ThreadFaults faults([&](ThreadOperation operation) {
-      return operation == ThreadOperation::kStart &&
-             refused.contains(starts++);
+      return operation == ThreadOperation::kStart && refused.contains(starts++);
     });
     EXPECT_EQ(callsReadAhead(log), clean);
     EXPECT_EQ(starts, threads);
@@ -623,11 +624,11 @@ TEST(ScanCallerLines, NoMemoryOnAReadingThreadEndsTheScanAfterItsCalls) {
     });
     testing::StringSource source(log);
     Scanned scanned{CallTable(50), LogDate{}};
-    EXPECT_THROW(scanCallerLines(
-                     source, [] { return Text(kToday); }, scanned.table,
-                     scanned.logDate,
-                     {kSmallBuffer, CallerLogReader::Reading::kAhead}),
-                 std::bad_alloc);
+    EXPECT_THROW(
+        scanCallerLines(source, [] { return Text(kToday); }, scanned.table,
+                        scanned.logDate,
+                        {kSmallBuffer, CallerLogReader::Reading::kAhead}),
+        std::bad_alloc);
     // The calls before the failing piece are those of a scan without
     // faults; the last one may miss the lines of that piece.
     std::vector<std::string> listed = scanned.calls();

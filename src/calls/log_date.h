@@ -10,7 +10,7 @@ struct LogDate {
   Text monthDigits;  // normally two digits
   Text monthName;    // "Jan" to "Dec"; kept when monthDigits names no month
   Text dayDigits;
-  Text yearDigits;   // the last two digits of the year
+  Text yearDigits;  // the last two digits of the year
 };
 
 }  // namespace vextrel

@@ -11,8 +11,9 @@ void ByteMarks::markByte(std::string_view bytes, char byte) {
       [wanted](const char* block) {
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < 64; i += kByteBlockSize) {
-          bits |= std::uint64_t{bitsOf(equalBytes(loadBlock(block + i), wanted))}
-                  << i;
+          bits |=
+              std::uint64_t{bitsOf(equalBytes(loadBlock(block + i), wanted))}
+              << i;
         }
         return bits;
       },

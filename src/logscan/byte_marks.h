@@ -45,8 +45,8 @@ class ByteMarks {
     const std::size_t word = from / 64;
     const std::size_t shift = from % 64;
     // Two shifts where one would do, so a shift of 0 needs no test.
-    const std::uint64_t bits =
-        words_[word] >> shift | (words_[word + 1] << 1) << (63 - shift);
+    const std::uint64_t bits = words_[word] >> shift | (words_[word + 1] << 1)
+                                                           << (63 - shift);
     return length < 64 ? bits & ((std::uint64_t{1} << length) - 1) : bits;
   }
 

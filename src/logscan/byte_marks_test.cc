@@ -38,9 +38,9 @@ std::string randomBytes(std::mt19937& random, std::size_t size,
 }
 
 // Sizes around the whole words and the tail the pass treats apart.
-const std::vector<std::size_t> kSizes = {0,  1,  15, 16, 17,  63,  64,  65,
-                                         79, 80, 81, 127, 128, 129, 143, 144,
-                                         145, 200, 1000, 4099};
+const std::vector<std::size_t> kSizes = {0,   1,   15,  16,  17,   63,  64,
+                                         65,  79,  80,  81,  127,  128, 129,
+                                         143, 144, 145, 200, 1000, 4099};
 
 TEST(ByteMarks, MarkByteMarksEveryPlaceOfTheByteAndNoOther) {
   std::mt19937 random(7);
@@ -82,7 +82,8 @@ TEST(ByteMarks, NextLastAndWindowAgreeWithLookingAtEveryByte) {
           << "from " << from << " limit " << limit << " size " << size;
       if (from == size) continue;
       const std::size_t length = std::min<std::size_t>(
-          size - from, std::uniform_int_distribution<std::size_t>(0, 64)(random));
+          size - from,
+          std::uniform_int_distribution<std::size_t>(0, 64)(random));
       std::uint64_t window = 0;
       for (std::size_t j = 0; j < length; ++j) {
         if (bytes[from + j] == '\r') window |= std::uint64_t{1} << j;
@@ -102,10 +103,11 @@ TEST(ByteMarks, NextAndLastFindMarksFarAwayAndStopAtTheLimit) {
     std::size_t from, limit, next, last;
   };
   const std::vector<Case> cases = {
-      {0, 1000, 5, 700},   {6, 1000, 64, 700},  {65, 700, 700, 700},
-      {65, 650, 650, 650}, {701, 1000, 1000, 1000}, {0, 64, 5, 5},
-      {6, 64, 64, 64},     {5, 5, 5, 5},         {1000, 1000, 1000, 1000},
-      {800, 500, 500, 500},
+      {0, 1000, 5, 700},        {6, 1000, 64, 700},
+      {65, 700, 700, 700},      {65, 650, 650, 650},
+      {701, 1000, 1000, 1000},  {0, 64, 5, 5},
+      {6, 64, 64, 64},          {5, 5, 5, 5},
+      {1000, 1000, 1000, 1000}, {800, 500, 500, 500},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(marks.next(c.from, c.limit), c.next) << c.from << "-" << c.limit;

@@ -252,11 +252,10 @@ void markLogonStops(std::string_view bytes, const ByteMarks& lineEnds,
 
 void markKeywordPlaces(std::string_view bytes, const ByteMarks&,
                        ReaderMarks& marks) {
-  marks.places.mark(bytes, markWord,
-                    [](std::string_view all, std::size_t place) {
-                      return place + 1 < all.size() &&
-                             isStart(all[place], all[place + 1]);
-                    });
+  marks.places.mark(
+      bytes, markWord, [](std::string_view all, std::size_t place) {
+        return place + 1 < all.size() && isStart(all[place], all[place + 1]);
+      });
   marks.values.resize(bytes.size());
   marks.places.keepOnly([&](std::size_t place) {
     const LineKind kind = place + kPatternSize <= bytes.size()

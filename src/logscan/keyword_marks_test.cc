@@ -63,19 +63,35 @@ TEST(ClassifyLogLine, ClassifiesEachLineAsClassifyLineDoes) {
       "Down\0loaded file: Z\r\n"s
       "x\n\rlogged on\r\n"
       "Loss of carrier\0 detected\r\n"s;
-  for (std::size_t bufferSize = 1; bufferSize <= log.size() + 1;
-       ++bufferSize) {
+  for (std::size_t bufferSize = 1; bufferSize <= log.size() + 1; ++bufferSize) {
     expectSameClasses(log, bufferSize);
   }
 }
 
 TEST(ClassifyLogLine, AgreesWithClassifyLineOnRandomLogs) {
-  std::vector<std::string> pieces = {
-      "logged on at 03-07-95 10:00",
-      "logged on at 03-07-95", "logged on at 03-06-95", "logged o", "Lo",
-      "lo", "Do", "Up", "En", "NE", "In", "L", "l", "x", " ", "*",
-      std::string(40, '*'), "\r\n", "\r", "\n", "\0"s, "ogged on",
-      "oaded file:"};
+  std::vector<std::string> pieces = {"logged on at 03-07-95 10:00",
+                                     "logged on at 03-07-95",
+                                     "logged on at 03-06-95",
+                                     "logged o",
+                                     "Lo",
+                                     "lo",
+                                     "Do",
+                                     "Up",
+                                     "En",
+                                     "NE",
+                                     "In",
+                                     "L",
+                                     "l",
+                                     "x",
+                                     " ",
+                                     "*",
+                                     std::string(40, '*'),
+                                     "\r\n",
+                                     "\r",
+                                     "\n",
+                                     "\0"s,
+                                     "ogged on",
+                                     "oaded file:"};
   for (const testing::LogKeyword& keyword : testing::kLogKeywords) {
     pieces.emplace_back(keyword.text);
   }

@@ -87,8 +87,8 @@ LineKind kindStartingAt(std::string_view rest,
 }  // namespace internal
 
 inline LineKind keywordAt(std::string_view line, std::size_t place) {
-  return internal::kindStartingAt(
-      line.substr(place), std::make_index_sequence<kKeywords.size()>());
+  return internal::kindStartingAt(line.substr(place),
+                                  std::make_index_sequence<kKeywords.size()>());
 }
 
 // True when `line` is a separator line.

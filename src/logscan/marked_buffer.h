@@ -21,8 +21,8 @@ struct ReaderMarks {
   // By position; only those of marked places mean anything.
   std::vector<std::uint8_t> values;
   // Places whose lines the reader must not pass over unread
-  // (MarkedLineReader::passLinesBeforeStop): the marker that markBuffer is given
-  // marks them on every buffer; none without one.
+  // (MarkedLineReader::passLinesBeforeStop): the marker that markBuffer is
+  // given marks them on every buffer; none without one.
   ByteMarks stops;
 };
 

@@ -21,7 +21,7 @@ const char* findByte(const char* begin, std::size_t length, char byte) {
 }  // namespace
 
 MarkedLineReader::MarkedLineReader(ByteSource& source, std::size_t bufferSize,
-                       Reading reading, Markers markers)
+                                   Reading reading, Markers markers)
     : source_(source),
       markers_(std::move(markers)),
       buffer_(std::max<std::size_t>(bufferSize, 1)) {

@@ -42,8 +42,9 @@ class MarkedLineReader {
   // Reads from `source` through a buffer of `bufferSize` bytes, marked by
   // `markers`.
   explicit MarkedLineReader(ByteSource& source,
-                      std::size_t bufferSize = kLargeFileBufferSize,
-                      Reading reading = Reading::kInLine, Markers markers = {});
+                            std::size_t bufferSize = kLargeFileBufferSize,
+                            Reading reading = Reading::kInLine,
+                            Markers markers = {});
   // Stops the threads that read ahead, if any.
   ~MarkedLineReader();
   MarkedLineReader(const MarkedLineReader&) = delete;

@@ -165,7 +165,8 @@ Lines linesRead(const std::string& bytes, std::size_t bufferSize,
   return lines;
 }
 
-TEST(MarkedLineReaderTest, PassesOverTheLinesBeforeAStopWhereTheMarksTellThemApart) {
+TEST(MarkedLineReaderTest,
+     PassesOverTheLinesBeforeAStopWhereTheMarksTellThemApart) {
   const std::string tooLong(kMaxTextLength, 'x');
   const std::vector<LinesCase> cases = {
       {"UpToEachStop", "a\r\nb\r\nc#d\r\ne\r#f\r\ng\r\n", {"c#d", "#f"}},
@@ -224,8 +225,8 @@ TEST(MarkedLineReaderTest, PassesOverNoLineWithAStopAndNoFailureOnRandomFiles) {
       file += pick(300) == 0 ? '\x1a' : bytes[pick(bytes.size())];
       if (pick(1000) == 0) file += std::string(kMaxTextLength - pick(2), 'x');
     }
-    const std::size_t buffer = pick(4) == 0 ? kLargeFileBufferSize
-                                            : 1 + pick(file.size() + 2);
+    const std::size_t buffer =
+        pick(4) == 0 ? kLargeFileBufferSize : 1 + pick(file.size() + 2);
     const std::size_t chunk = 1 + pick(file.size() + 2);
     const Reading reading = kBothReadings[pick(2)];
     const Lines passing = linesRead(file, buffer, chunk, reading, true);

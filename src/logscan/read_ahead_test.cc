@@ -22,8 +22,8 @@ namespace vextrel {
 namespace {
 
 using testing::failureOf;
-using testing::ThreadFaults;
 using testing::StringSource;
+using testing::ThreadFaults;
 
 // The bytes of each buffer, until next() gives none.
 std::vector<std::string> readAll(ReadAhead& readAhead, std::size_t size) {
@@ -82,7 +82,10 @@ TEST_P(ReadAheadTest, GivesTheSourceInItsOwnPiecesThenNothing) {
 }
 
 TEST_P(ReadAheadTest, MarksEachBufferBeforeHandingItOut) {
-  StringSource source("ax\rx\r\nxyz\x1a" "x\r", 4);
+  StringSource source(
+      "ax\rx\r\nxyz\x1a"
+      "x\r",
+      4);
   const auto readAhead = ReadAhead::start(source, 4, markEachX, GetParam());
   MarkedBuffer buffer(4);
   std::string marked;
@@ -104,9 +107,11 @@ TEST_P(ReadAheadTest, StopsAskingAtTheEndAtACtrlZAndAtAFailure) {
     int reads;  // how often the source is asked in all
   };
   const std::vector<Case> cases = {
-      {"abcdefgh", 0, 3},             // two pieces, then 0 bytes
-      {"abcd\x1a" "fgh12345", 0, 2},  // the Ctrl-Z is in the second piece
-      {"abcdefghijkl", 2, 2},         // the second read fails
+      {"abcdefgh", 0, 3},  // two pieces, then 0 bytes
+      {"abcd\x1a"
+       "fgh12345",
+       0, 2},                  // the Ctrl-Z is in the second piece
+      {"abcdefghijkl", 2, 2},  // the second read fails
   };
   for (const Case& c : cases) {
     CountingSource source(c.bytes, c.failAt);
@@ -208,8 +213,7 @@ TEST_P(ReadAheadTest, AnExceptionOnAThreadComesAfterTheBytesBeforeIt) {
       {"bad_alloc", failOnThird([] { throw std::bad_alloc(); }), ""},
       {"length_error",
        failOnThird([] { std::vector<int>().reserve(std::size_t(-1)); }), ""},
-      {"runtime_error", failOnThird([] { throw std::runtime_error("x"); }),
-       ""},
+      {"runtime_error", failOnThird([] { throw std::runtime_error("x"); }), ""},
       {"Failure",
        failOnThird([] { fail(msg::kIllegalFunctionCall, Where::current()); }),
        msg::kIllegalFunctionCall},

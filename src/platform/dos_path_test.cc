@@ -152,8 +152,7 @@ TEST_F(ResolveDosPathTest, ReportsBadDirectories) {
       {"", msg::kBadFileName},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(failureOf([&] { resolveDosPath(c.path); }), c.message)
-        << c.path;
+    EXPECT_EQ(failureOf([&] { resolveDosPath(c.path); }), c.message) << c.path;
   }
 }
 
@@ -192,15 +191,12 @@ TEST_F(ResolveDosPathTest, ReportsAnUnmappedDriveByTheFormOfThePath) {
     std::string_view message;
   };
   const std::vector<Case> cases = {
-      {"Q:NAME", msg::kDeviceUnavailable},
-      {"q:NAME", msg::kDeviceUnavailable},
-      {"Q:", msg::kDeviceUnavailable},
-      {"Q:\\NAME", msg::kPathNotFound},
+      {"Q:NAME", msg::kDeviceUnavailable}, {"q:NAME", msg::kDeviceUnavailable},
+      {"Q:", msg::kDeviceUnavailable},     {"Q:\\NAME", msg::kPathNotFound},
       {"Q:/NAME", msg::kPathNotFound},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(failureOf([&] { resolveDosPath(c.path); }), c.message)
-        << c.path;
+    EXPECT_EQ(failureOf([&] { resolveDosPath(c.path); }), c.message) << c.path;
   }
 }
 

@@ -9,9 +9,9 @@ namespace vextrel {
 
 // The three ways the system opens a file.
 enum class OpenMode {
-  kReadOnly,    // the settings file and the caller log
-  kUserFile,    // read and write, created when missing, fallbacks to one way
-  kBulletin,    // written, created when missing, replaced when present
+  kReadOnly,  // the settings file and the caller log
+  kUserFile,  // read and write, created when missing, fallbacks to one way
+  kBulletin,  // written, created when missing, replaced when present
 };
 
 // The message for a failed open (or create) with host error `error`.

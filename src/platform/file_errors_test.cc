@@ -31,10 +31,8 @@ TEST(OpenFailureMessageTest, FollowsTheWayTheFileIsOpened) {
       {ELOOP, false, kPathNotFound, kPathNotFound, kPathNotFound},
       // Another program holds the file.
       {EBUSY, false, kPermissionDenied, kPermissionDenied, kPermissionDenied},
-      {ETXTBSY, false, kPermissionDenied, kPermissionDenied,
-       kPermissionDenied},
-      {EAGAIN, false, kPermissionDenied, kPermissionDenied,
-       kPermissionDenied},
+      {ETXTBSY, false, kPermissionDenied, kPermissionDenied, kPermissionDenied},
+      {EAGAIN, false, kPermissionDenied, kPermissionDenied, kPermissionDenied},
       {EWOULDBLOCK, true, kPermissionDenied, kPermissionDenied,
        kPermissionDenied},
       // Refused for another reason: read-only, a directory, no rights.
@@ -64,8 +62,7 @@ TEST(OpenFailureMessageTest, FollowsTheWayTheFileIsOpened) {
       {ENODEV, false, kDeviceUnavailable, kDeviceUnavailable,
        kDeviceUnavailable},
       {ENOMEDIUM, false, kDiskNotReady, kDiskNotReady, kDiskNotReady},
-      {EMEDIUMTYPE, false, kDiskMediaError, kDiskMediaError,
-       kDiskMediaError},
+      {EMEDIUMTYPE, false, kDiskMediaError, kDiskMediaError, kDiskMediaError},
       {ETIMEDOUT, false, kDeviceTimeout, kDeviceTimeout, kDeviceTimeout},
       {ENOTCONN, false, kDeviceTimeout, kDeviceTimeout, kDeviceTimeout},
       {EHOSTDOWN, true, kDeviceTimeout, kDeviceTimeout, kDeviceTimeout},
@@ -97,15 +94,24 @@ TEST(TransferFailureMessageTest, NamesTheDiskOrDeviceFailure) {
     std::string_view message;
   };
   const std::vector<Case> cases = {
-      {ENOSPC, kDiskFull},          {EDQUOT, kDiskFull},
-      {EFBIG, kDiskFull},           {EROFS, kPermissionDenied},
-      {EACCES, kPermissionDenied},  {EPERM, kPermissionDenied},
-      {ENXIO, kDeviceUnavailable},  {ENODEV, kDeviceUnavailable},
-      {ETIMEDOUT, kDeviceTimeout},  {ENOTCONN, kDeviceTimeout},
-      {ESTALE, kDeviceIoError},     {ENOMEDIUM, kDiskNotReady},
-      {EMEDIUMTYPE, kDiskMediaError}, {EIO, kDeviceIoError},
-      {EXDEV, kDeviceIoError},      {EBADF, kDeviceIoError},
-      {EINVAL, kDeviceIoError},     {ENOENT, kDeviceIoError},
+      {ENOSPC, kDiskFull},
+      {EDQUOT, kDiskFull},
+      {EFBIG, kDiskFull},
+      {EROFS, kPermissionDenied},
+      {EACCES, kPermissionDenied},
+      {EPERM, kPermissionDenied},
+      {ENXIO, kDeviceUnavailable},
+      {ENODEV, kDeviceUnavailable},
+      {ETIMEDOUT, kDeviceTimeout},
+      {ENOTCONN, kDeviceTimeout},
+      {ESTALE, kDeviceIoError},
+      {ENOMEDIUM, kDiskNotReady},
+      {EMEDIUMTYPE, kDiskMediaError},
+      {EIO, kDeviceIoError},
+      {EXDEV, kDeviceIoError},
+      {EBADF, kDeviceIoError},
+      {EINVAL, kDeviceIoError},
+      {ENOENT, kDeviceIoError},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(transferFailureMessage(c.error), c.message)
@@ -121,10 +127,10 @@ TEST(ReplaceFailureMessageTest, RefusalsAreThoseOfOpeningForWriting) {
     std::string_view message;
   };
   const std::vector<Case> cases = {
-      {EACCES, kAccessError},      {EPERM, kAccessError},
-      {EISDIR, kAccessError},      {EBUSY, kPermissionDenied},
-      {EROFS, kPermissionDenied},  {ENOSPC, kDiskFull},
-      {EXDEV, kDeviceIoError},     {EIO, kDeviceIoError},
+      {EACCES, kAccessError},     {EPERM, kAccessError},
+      {EISDIR, kAccessError},     {EBUSY, kPermissionDenied},
+      {EROFS, kPermissionDenied}, {ENOSPC, kDiskFull},
+      {EXDEV, kDeviceIoError},    {EIO, kDeviceIoError},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(replaceFailureMessage(c.error), c.message)

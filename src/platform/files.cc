@@ -44,8 +44,8 @@ ssize_t hostCall(FileOperation operation, std::string_view hookPath,
   }
 }
 
-int openHost(std::string_view hookPath, const std::string& hostPath,
-             int flags, mode_t mode = 0) {
+int openHost(std::string_view hookPath, const std::string& hostPath, int flags,
+             mode_t mode = 0) {
   return static_cast<int>(hostCall(FileOperation::kOpen, hookPath, [&] {
     return open(hostPath.c_str(), flags | O_CLOEXEC, mode);
   }));

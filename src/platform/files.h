@@ -103,9 +103,10 @@ class BulletinFile : public ByteSink {
   void discard();
 
   int fd_ = -1;
-  int lockHolder_ = -1;  // keeps the lock from closing until renaming
-  std::string targetPath_;    // the bulletin's own name
-  std::string replacedPath_;  // the file renewed: the name, or its link's target
+  int lockHolder_ = -1;     // keeps the lock from closing until renaming
+  std::string targetPath_;  // the bulletin's own name
+  std::string
+      replacedPath_;  // the file renewed: the name, or its link's target
   std::string temporaryPath_;
   std::optional<RemovedOnInterrupt> removedOnInterrupt_;
   Where where_;

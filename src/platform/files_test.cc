@@ -1,7 +1,7 @@
 #include "platform/files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,7 +90,8 @@ TEST_F(ReadOnlyFileTest, ReadsEveryByteWithLargeAndSmallBuffers) {
   std::string bytes;
   for (int i = 0; i < 3 << 20; ++i) bytes += static_cast<char>(i * 7);
   writeFile(dir_.file("CALLERS.LOG"), bytes);
-  for (const std::size_t bufferSize : {std::size_t{1} << 24, std::size_t{512}}) {
+  for (const std::size_t bufferSize :
+       {std::size_t{1} << 24, std::size_t{512}}) {
     ReadOnlyFile file(dir_.file("CALLERS.LOG"));
     EXPECT_EQ(readAll(file, bufferSize), bytes) << bufferSize;
   }
@@ -229,13 +230,13 @@ TEST_F(UserFileTest, CannotReadAFileOpenedForWritingOnly) {
 TEST_F(UserFileTest, OpensAFileAnotherProgramCreatedMeanwhile) {
   const std::string path = dir_.file("USERS.DAT");
   // The second open is the creation; just before it, the file appears.
-  ScopedFaultHook hook([=, calls = 0](FileOperation operation,
-                                      std::string_view) mutable {
-    if (operation == FileOperation::kOpen && ++calls == 2) {
-      writeFile(path, "theirs");
-    }
-    return 0;
-  });
+  ScopedFaultHook hook(
+      [=, calls = 0](FileOperation operation, std::string_view) mutable {
+        if (operation == FileOperation::kOpen && ++calls == 2) {
+          writeFile(path, "theirs");
+        }
+        return 0;
+      });
   UserFile file(path);
   EXPECT_EQ(readAt(file, 0, 256), "theirs");
 }
@@ -252,23 +253,18 @@ TEST_F(UserFileTest, ReportsWhyItCannotBeOpenedOrCreated) {
       {"NODIR/USERS.DAT", nullptr, msg::kPathNotFound},
       {"USERS.DAT", nullptr, msg::kAccessError},
       {"USERS*.DAT", nullptr, msg::kBadFileName},
-      {"EXISTS.DAT", failCall(FileOperation::kOpen, EACCES),
-       msg::kAccessError},
+      {"EXISTS.DAT", failCall(FileOperation::kOpen, EACCES), msg::kAccessError},
       {"EXISTS.DAT", failCall(FileOperation::kOpen, EBUSY),
        msg::kPermissionDenied},
-      {"EXISTS.DAT", failCall(FileOperation::kOpen, EMFILE),
-       msg::kAccessError},
+      {"EXISTS.DAT", failCall(FileOperation::kOpen, EMFILE), msg::kAccessError},
       {"NEW.DAT", failCall(FileOperation::kOpen, ENOSPC, 2),
        msg::kTooManyFiles},
-      {"NEW.DAT", failCall(FileOperation::kOpen, EACCES, 2),
-       msg::kAccessError},
-      {"NEW.DAT", failCall(FileOperation::kOpen, ENFILE, 2),
-       msg::kAccessError},
+      {"NEW.DAT", failCall(FileOperation::kOpen, EACCES, 2), msg::kAccessError},
+      {"NEW.DAT", failCall(FileOperation::kOpen, ENFILE, 2), msg::kAccessError},
   };
   for (const Case& c : cases) {
     ScopedFaultHook hook(c.hook);
-    EXPECT_EQ(failureOf([&] { UserFile file(dir_.file(c.name)); }),
-              c.message)
+    EXPECT_EQ(failureOf([&] { UserFile file(dir_.file(c.name)); }), c.message)
         << c.name;
     EXPECT_FALSE(fileExists(dir_.file("NEW.DAT")));
   }
@@ -287,9 +283,7 @@ class BulletinFileTest : public ::testing::Test {
   void write(BulletinFile& file, std::string_view bytes) {
     file.writeAll(bytes.data(), bytes.size());
   }
-  std::vector<std::string> names() const {
-    return listDirectory(dir_.path());
-  }
+  std::vector<std::string> names() const { return listDirectory(dir_.path()); }
 
   TempDir dir_;
 };
@@ -480,10 +474,10 @@ TEST_F(BulletinFileTest, RemovesTheTemporariesOfRunsThatAreGoneOnly) {
     write(file, "new");
     file.commit();
   }
-  EXPECT_EQ(names(), (std::vector<std::string>{
-                         ".TODAY.ANS.Dead02", ".TODAY.BBS.Dir001",
-                         ".TODAY.BBS.Live01", ".TODAY.BBS.notours",
-                         "TODAY.BBS"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{".TODAY.ANS.Dead02", ".TODAY.BBS.Dir001",
+                                      ".TODAY.BBS.Live01", ".TODAY.BBS.notours",
+                                      "TODAY.BBS"}));
   EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
 }
 
@@ -522,7 +516,8 @@ TEST_F(BulletinFileTest, ATemporaryAnotherRunHoldsIsLeftAndAnotherMade) {
   EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
 }
 
-// --- Bulletins that are symbolic links ----------------------------------------
+// --- Bulletins that are symbolic links
+// ----------------------------------------
 
 TEST_F(BulletinFileTest, RenewsTheFinalTargetOfALinkAndKeepsTheLink) {
   std::filesystem::create_directories(dir_.file("shown/deeper"));
@@ -620,7 +615,8 @@ TEST_F(BulletinFileTest, AReadOnlyTargetOfALinkIsAnAccessError) {
 // In a directory others may write, a link is followed only when it belongs
 // to this user or to the directory's owner.
 TEST_F(BulletinFileTest, FollowsALinkInAnOpenDirectoryOnlyOfTrustedOwners) {
-  if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  if (geteuid() != 0)
+    GTEST_SKIP() << "giving a link to another user needs root";
   constexpr uid_t kOtherUser = 65533;
   const std::string open = dir_.file("open");
   std::filesystem::create_directory(open);
@@ -631,7 +627,7 @@ TEST_F(BulletinFileTest, FollowsALinkInAnOpenDirectoryOnlyOfTrustedOwners) {
     bool followed;
   };
   const std::vector<Case> cases = {
-      {0777, kOtherUser, false}, {01777, kOtherUser, false},
+      {0777, kOtherUser, false},  {01777, kOtherUser, false},
       {01755, kOtherUser, false}, {0755, kOtherUser, true},
       {01777, 0, true},
   };

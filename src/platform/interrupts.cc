@@ -110,8 +110,7 @@ RemovedOnInterrupt::RemovedOnInterrupt(const std::string& path,
   for (slot_ = 0; slot_ < temporarySlots.size(); ++slot_) {
     TemporarySlot& slot = temporarySlots[slot_];
     int expected = TemporarySlot::kFree;
-    if (slot.state.compare_exchange_strong(expected,
-                                           TemporarySlot::kFilling)) {
+    if (slot.state.compare_exchange_strong(expected, TemporarySlot::kFilling)) {
       std::memcpy(slot.path, path.c_str(), path.size() + 1);
       slot.state.store(TemporarySlot::kRecorded);
       return;

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/file_errors.h"
-#include "platform/host_path.h"
 #include "base/failure.h"
 #include "base/failure_messages.h"
+#include "platform/file_errors.h"
+#include "platform/host_path.h"
 
 namespace vextrel {
 
@@ -63,8 +63,8 @@ std::string linkTarget(const std::string& path, const Where& where) {
       fail(openFailureMessage(OpenMode::kBulletin, errno, true), where);
     }
     if (!S_ISLNK(status.st_mode)) {
-      const bool replaceable = S_ISREG(status.st_mode) ||
-                               S_ISDIR(status.st_mode) || links == 0;
+      const bool replaceable =
+          S_ISREG(status.st_mode) || S_ISDIR(status.st_mode) || links == 0;
       if (!replaceable) fail(msg::kAccessError, where);
       return current;
     }

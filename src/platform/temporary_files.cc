@@ -51,9 +51,8 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // Removes temporary `path` when no run holds its lock. The lock is taken on
 // the file opened, and the name removed only while it still names that file.
 void removeIfAbandoned(const std::string& path) {
-  const int fd =
-      open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY |
-                             O_CLOEXEC);
+  const int fd = open(
+      path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;
   struct stat opened;
   struct stat named;

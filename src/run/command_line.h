@@ -29,8 +29,7 @@ Request requestOf(std::span<const char* const> arguments);
 // The program from its command line: prints the help or the version text
 // and returns 0, or runs with the board name of the environment or the
 // build and returns the run's exit status.
-int runCommand(std::span<const char* const> arguments,
-               const BuildFacts& build);
+int runCommand(std::span<const char* const> arguments, const BuildFacts& build);
 
 }  // namespace vextrel
 

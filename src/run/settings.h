@@ -29,8 +29,7 @@ Settings readSettings();
 Settings readSettingsFrom(LineReader& file);
 
 // parseNumber of line 8, held in single precision.
-float maxCalls(const Settings& settings,
-               const Where& where = Where::current());
+float maxCalls(const Settings& settings, const Where& where = Where::current());
 
 }  // namespace vextrel
 

@@ -75,9 +75,8 @@ TEST(SettingsTest, MaxCallsIsLineEightInSinglePrecision) {
     const char* line;
     float expected;
   } cases[] = {
-      {"25", 25},  {" 25", 25}, {"2 5", 25}, {"25 calls", 25},
-      {"2.5", 2.5f}, {"&H20", 32}, {"abc", 0}, {"", 0},
-      {"0.1", 0.1f},
+      {"25", 25},   {" 25", 25}, {"2 5", 25}, {"25 calls", 25}, {"2.5", 2.5f},
+      {"&H20", 32}, {"abc", 0},  {"", 0},     {"0.1", 0.1f},
   };
   for (const auto& c : cases) {
     Settings settings;

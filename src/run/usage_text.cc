@@ -56,7 +56,8 @@ constexpr std::string_view kOptionsAndStatus =
     "\n"
     "Exit status: 0 when both bulletins were written; 1 when the run stopped\n"
     "with a report line such as \"File not found in module VEXTRL20 at\n"
-    "address 4F1C:09A2\", the bulletins of the previous run left as they were.\n"
+    "address 4F1C:09A2\", the bulletins of the previous run left as they "
+    "were.\n"
     "\n"
     "The manual: man vextrel\n";
 

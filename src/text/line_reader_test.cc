@@ -40,7 +40,8 @@ TEST(LineReaderTest, AgreesWithTheLineModelOnRandomFiles) {
 
 TEST(LineReaderTest, LineOfMaximumTextLengthEndsTheRun) {
   for (const testing::LongLineCase& c : testing::longLineCases()) {
-    for (std::size_t buffer : {std::size_t{7}, LineReader::kDefaultBufferSize}) {
+    for (std::size_t buffer :
+         {std::size_t{7}, LineReader::kDefaultBufferSize}) {
       StringSource source(c.bytes);
       LineReader reader(source, buffer);
       EXPECT_EQ(failureOf([&] { reader.readLine(); }), c.message)

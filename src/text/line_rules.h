@@ -26,8 +26,7 @@ struct FileBytes {
 };
 
 // Reads up to `capacity` bytes of `source` into `buffer`.
-FileBytes readFileBytes(ByteSource& source, char* buffer,
-                        std::size_t capacity);
+FileBytes readFileBytes(ByteSource& source, char* buffer, std::size_t capacity);
 
 // Ends the run for a line of kMaxTextLength bytes: "Illegal function call",
 // reported at `where`.

@@ -46,8 +46,8 @@ TEST(LineWriterTest, FlushHandsEachByteOverOnce) {
 }
 
 TEST(LineWriterTest, AnyBufferSizeGivesTheSameBytes) {
-  const std::vector<std::string> pieces = {"Caller", "", std::string(40, '='),
-                                           "x", "\x1b[0;36m", "end"};
+  const std::vector<std::string> pieces = {
+      "Caller", "", std::string(40, '='), "x", "\x1b[0;36m", "end"};
   std::string expected;
   for (const std::string& piece : pieces) expected += piece + piece + "\r\n";
   for (std::size_t buffer = 1; buffer <= expected.size() + 1; ++buffer) {

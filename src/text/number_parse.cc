@@ -41,12 +41,11 @@ Mark markAt(std::string_view number, std::size_t position) {
 
 // Ends the run when a number does not fit the mark that follows it.
 void checkMark(Mark mark, bool digitsOnly, double value, const Where& where) {
-  const bool fits =
-      mark == Mark::kNone ||
-      (mark == Mark::kInteger && digitsOnly && value >= -32768.0 &&
-       value <= 32767.0) ||
-      (mark == Mark::kLong && digitsOnly && value >= -2147483648.0 &&
-       value <= 2147483647.0);
+  const bool fits = mark == Mark::kNone ||
+                    (mark == Mark::kInteger && digitsOnly &&
+                     value >= -32768.0 && value <= 32767.0) ||
+                    (mark == Mark::kLong && digitsOnly &&
+                     value >= -2147483648.0 && value <= 2147483647.0);
   if (!fits) fail(msg::kTypeMismatch, where);
 }
 
@@ -105,11 +104,11 @@ double parseRadixNumber(std::string_view number, const Where& where) {
 // A number in decimal form as read, before it becomes a double.
 struct DecimalNumber {
   bool negative = false;
-  std::string digits;     // significant digits, no leading zero
-  long pointShift = 0;    // the power of ten that `digits` is scaled by
-  long exponent = 0;      // the exponent as written, capped
+  std::string digits;      // significant digits, no leading zero
+  long pointShift = 0;     // the power of ten that `digits` is scaled by
+  long exponent = 0;       // the exponent as written, capped
   bool digitsOnly = true;  // neither a decimal point nor an exponent
-  std::size_t end = 0;    // where the number (with its blanks) ends
+  std::size_t end = 0;     // where the number (with its blanks) ends
 };
 
 // Reads the decimal form front to back, skipping blanks anywhere inside.
@@ -197,8 +196,7 @@ class DecimalScanner {
 double valueOf(const DecimalNumber& number) {
   if (number.digits.empty()) return 0.0;
   const std::string canonical =
-      number.digits + "e" +
-      std::to_string(number.exponent + number.pointShift);
+      number.digits + "e" + std::to_string(number.exponent + number.pointShift);
   const double magnitude = std::strtod(canonical.c_str(), nullptr);
   if (magnitude == 0.0) return 0.0;
   return number.negative ? -magnitude : magnitude;

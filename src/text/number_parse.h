@@ -13,7 +13,8 @@ namespace vextrel {
 // tabs, CR and LF inside it are skipped; E or D exponent) or "&H" / "&O"
 // form; a "%" or "&" mark after it that the number does not fit ends the run
 // with "Type mismatch", a value beyond double range with "Overflow".
-double parseNumber(std::string_view text, const Where& where = Where::current());
+double parseNumber(std::string_view text,
+                   const Where& where = Where::current());
 
 }  // namespace vextrel
 

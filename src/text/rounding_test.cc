@@ -20,12 +20,23 @@ TEST(RoundHalfEvenTest, NearestWithTiesToEven) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {2.5, 2},          {3.5, 4},          {-0.5, 0},
-      {-1.5, -2},        {0.5, 0},          {1.5, 2},
-      {-2.5, -2},        {2.4999999, 2},    {2.5000001, 3},
-      {-2.5000001, -3},  {0.0, 0},          {7.0, 7},
-      {32767.4, 32767},  {32766.5, 32766},  {-32768.5, -32768},
-      {-32768.0, -32768}, {0.49999999999999994, 0},
+      {2.5, 2},
+      {3.5, 4},
+      {-0.5, 0},
+      {-1.5, -2},
+      {0.5, 0},
+      {1.5, 2},
+      {-2.5, -2},
+      {2.4999999, 2},
+      {2.5000001, 3},
+      {-2.5000001, -3},
+      {0.0, 0},
+      {7.0, 7},
+      {32767.4, 32767},
+      {32766.5, 32766},
+      {-32768.5, -32768},
+      {-32768.0, -32768},
+      {0.49999999999999994, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(roundHalfEven(c.value), c.expected) << "value: " << c.value;
@@ -34,7 +45,12 @@ TEST(RoundHalfEvenTest, NearestWithTiesToEven) {
 
 TEST(RoundHalfEvenTest, OutsideSixteenBitsIsOverflow) {
   const std::vector<double> values = {
-      32767.5, 32768.0, -32768.6, -32769.0, 1e300, -1e300,
+      32767.5,
+      32768.0,
+      -32768.6,
+      -32769.0,
+      1e300,
+      -1e300,
       std::numeric_limits<double>::infinity(),
       -std::numeric_limits<double>::infinity(),
       std::numeric_limits<double>::quiet_NaN(),

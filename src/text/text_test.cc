@@ -68,7 +68,8 @@ TEST(MakeTextTest, SpacesRepeatAndCharacterCodes) {
 
 TEST(CaseAndBlanksTest, LowerTextAndTrimLeading) {
   EXPECT_EQ(lowerText("John DOE @[`{"), "john doe @[`{");
-  EXPECT_EQ(lowerText("\x80\x8E\x9A\xA5"), "\x80\x8E\x9A\xA5");  // CP437 capitals
+  EXPECT_EQ(lowerText("\x80\x8E\x9A\xA5"),
+            "\x80\x8E\x9A\xA5");  // CP437 capitals
   EXPECT_EQ(lowerText("A\0Z"s), "a\0z"s);
   EXPECT_EQ(trimLeading("   "), "");
   EXPECT_EQ(trimLeading("  a b  "), "a b  ");
@@ -101,7 +102,8 @@ TEST(TextPrimitivesTest, RejectedArgumentsEndTheRun) {
       [] { repeatChar(kMaxTextLength + 1, "x"); },
   };
   for (std::size_t i = 0; i < rejected.size(); ++i) {
-    EXPECT_EQ(failureOf(rejected[i]), msg::kIllegalFunctionCall) << "case " << i;
+    EXPECT_EQ(failureOf(rejected[i]), msg::kIllegalFunctionCall)
+        << "case " << i;
   }
 }
 

@@ -33,9 +33,9 @@ inline UserRecord parseUserRecord(const char* record) {
   const auto fieldAt = [](const char* field) {
     const void* zero = std::memchr(field, 0, kUserFieldSize);
     return std::string_view(
-        field, zero ? static_cast<std::size_t>(
-                          static_cast<const char*>(zero) - field)
-                    : kUserFieldSize);
+        field,
+        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field)
+             : kUserFieldSize);
   };
   constexpr std::size_t kNameOffset = 0;
   constexpr std::size_t kCityOffset = 47;

@@ -60,11 +60,11 @@ TEST_P(BoardNameTest, NamesTheBoardInBothBulletins) {
             replacedOnce(readFile(fixture + "TODAY.BBS"),
                          title(12, "Example Board", "", ""),
                          title(given.indent, given.name, "", "")));
-  EXPECT_EQ(readFile(board.file("TODAY.ANS")),
-            replacedOnce(readFile(fixture + "TODAY.ANS"),
-                         title(12, "Example Board", "\x1b[36m", "\x1b[37m"),
-                         title(given.indent, given.name, "\x1b[36m",
-                               "\x1b[37m")));
+  EXPECT_EQ(
+      readFile(board.file("TODAY.ANS")),
+      replacedOnce(readFile(fixture + "TODAY.ANS"),
+                   title(12, "Example Board", "\x1b[36m", "\x1b[37m"),
+                   title(given.indent, given.name, "\x1b[36m", "\x1b[37m")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

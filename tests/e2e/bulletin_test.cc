@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "support/board_files.h"
-#include "support/user_records.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
+#include "support/user_records.h"
 
 namespace vextrel::testing {
 namespace {
@@ -64,7 +64,8 @@ class BulletinTest : public ::testing::Test {
 };
 
 TEST_F(BulletinTest, WorkedExampleByteForByte) {
-  const std::string fixture = std::string(VEXTREL_FIXTURES) + "/worked-example/";
+  const std::string fixture =
+      std::string(VEXTREL_FIXTURES) + "/worked-example/";
   Board board;
   for (const char* name : {"VEXTRL.CFG", "CALLERS.LOG", "USERS.DAT"}) {
     writeFile(board.dir().file(name), readFile(fixture + name));
@@ -108,11 +109,10 @@ TEST_F(BulletinTest, TodayIsFoundInEitherCentury) {
     EXPECT_EQ(lines[7],
               "Night Owl            Hollow Oak, Zz       23:50    1    20    1"
               "    0     0    ");
-    EXPECT_EQ(lines[9].substr(0, 40), std::string("Activity for ") +
-                                          std::string(c.logDate, 2) + "/" +
-                                          std::string(c.logDate + 3, 2) + "/" +
-                                          std::string(c.logDate + 6, 2) +
-                                          " includes 1 call(s)");
+    EXPECT_EQ(lines[9].substr(0, 40),
+              std::string("Activity for ") + std::string(c.logDate, 2) + "/" +
+                  std::string(c.logDate + 3, 2) + "/" +
+                  std::string(c.logDate + 6, 2) + " includes 1 call(s)");
   }
 }
 
@@ -128,8 +128,9 @@ TEST_F(BulletinTest, LastCallersListsTheNewestCalls) {
   ASSERT_EQ(board.run("2026-12-23").exitStatus, 0);
   const std::vector<std::string> lines = board.plainLines();
   ASSERT_EQ(lines.size(), 16u);
-  EXPECT_EQ(lines[2], std::string(14, ' ') +
-                          "Vextrel BBS presents LAST 2 CALLERS for Dec 23,2026");
+  EXPECT_EQ(lines[2],
+            std::string(14, ' ') +
+                "Vextrel BBS presents LAST 2 CALLERS for Dec 23,2026");
   EXPECT_EQ(lines[7].substr(0, 5), "Beta ");
   EXPECT_EQ(lines[8].substr(0, 6), "Gamma ");
   // The totals cover the whole day.
@@ -184,9 +185,10 @@ TEST_F(BulletinTest, TotalsOfAHundredAndMoreAreWrittenWhole) {
   const std::vector<std::string> lines = board.plainLines();
   ASSERT_EQ(lines.size(), 15u);
   EXPECT_EQ(lines[7].substr(52, 11), "    60  123");
-  EXPECT_EQ(lines[11],
-            "Downloads: 123   Uploads:  0   Messages:  0   New Users:  0   Drop "
-            "Carriers:  0 ");
+  EXPECT_EQ(
+      lines[11],
+      "Downloads: 123   Uploads:  0   Messages:  0   New Users:  0   Drop "
+      "Carriers:  0 ");
 }
 
 TEST_F(BulletinTest, MissingBulletinDirectoryIsPathNotFound) {
@@ -227,7 +229,8 @@ TEST_F(BulletinTest, FullDiskKeepsThePreviousBulletinsWhole) {
   board.settings(settingsFile("", "", "out/TODAY"));
   std::vector<std::string> log;
   for (int i = 0; i < 600; ++i) {
-    log.push_back(logonLine("Caller " + std::to_string(i), "12/23/26", "08:00"));
+    log.push_back(
+        logonLine("Caller " + std::to_string(i), "12/23/26", "08:00"));
     log.push_back(logoffLine("Caller", "12/23/26", "08:01"));
   }
   board.log(log);

@@ -30,8 +30,8 @@ std::optional<std::string> onATerminal(const std::string& command) {
   if (std::system("command -v script >/dev/null 2>&1") != 0) {
     return std::nullopt;
   }
-  FILE* pipe = popen(("script -qec '" + command + "' /dev/null </dev/null")
-                         .c_str(), "r");
+  FILE* pipe = popen(
+      ("script -qec '" + command + "' /dev/null </dev/null").c_str(), "r");
   if (pipe == nullptr) return std::nullopt;
   std::string shown;
   char buffer[4096];
@@ -58,8 +58,7 @@ TEST(HelpTest, BothSpellingsPrintTheUsageAndTouchNothing) {
   for (std::string line; std::getline(lines, line);) {
     EXPECT_LT(line.size(), 80u) << "wider than a terminal: " << line;
   }
-  EXPECT_EQ(help.output.find("Vextrel v2.0"), std::string::npos)
-      << "no banner";
+  EXPECT_EQ(help.output.find("Vextrel v2.0"), std::string::npos) << "no banner";
   EXPECT_EQ(runWith(dir, {"-h"}).output, help.output);
   EXPECT_TRUE(listDirectory(dir.path()).empty());
 }
@@ -69,7 +68,9 @@ TEST(HelpTest, VersionNamesTheBuiltInBoardWhateverTheEnvironment) {
   const std::string expected = std::string("vextrel ") + VEXTREL_VERSION +
                                "\nBuilt-in board name: Example Board\n";
   for (const char* spelling : {"--version", "-V"}) {
-    ProgramRun run{VEXTREL_EXAMPLE_BINARY, dir.path(), "",
+    ProgramRun run{VEXTREL_EXAMPLE_BINARY,
+                   dir.path(),
+                   "",
                    {{"VEXTREL_BOARD_NAME", "The Quiet Lantern"}}};
     run.arguments = {spelling};
     const ProgramResult result = runProgram(run);
@@ -107,8 +108,8 @@ TEST(HelpTest, PrintsNoControlSequenceOnATerminal) {
 // Arguments a board's script may pass; only a first --help or --version
 // means anything.
 const std::vector<std::vector<std::string>> kIgnoredArguments = {
-    {"3"}, {"-N", "3"}, {"/N3", "Quill Harrow"}, {"3", "--help"},
-    {"--HELP"}, {""}};
+    {"3"},           {"-N", "3"}, {"/N3", "Quill Harrow"},
+    {"3", "--help"}, {"--HELP"},  {""}};
 
 TEST(IgnoredArgumentTest, RunIsExactlyAsWithoutThem) {
   TempDir board;

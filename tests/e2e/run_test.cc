@@ -44,15 +44,14 @@ TEST(RunTest, SettingsWithLfLineEndsAreOneLine) {
   EXPECT_TRUE(
       std::regex_match(result.output, reportOf("Input past end of file")))
       << result.output;
-  EXPECT_EQ(listDirectory(dir.path()),
-            std::vector<std::string>{"VEXTRL.CFG"});
+  EXPECT_EQ(listDirectory(dir.path()), std::vector<std::string>{"VEXTRL.CFG"});
 }
 
 TEST(RunTest, SettingsFileIsFoundWhateverItsLetterCase) {
   TempDir dir;
   writeFile(dir.file("vextrl.cfg"), "too short\r\n");
-  EXPECT_TRUE(std::regex_match(runIn(dir).output,
-                               reportOf("Input past end of file")));
+  EXPECT_TRUE(
+      std::regex_match(runIn(dir).output, reportOf("Input past end of file")));
 }
 
 TEST(RunTest, SuccessfulRunShowsOnlyTheBannerAndExitsZero) {
@@ -95,8 +94,8 @@ TEST(RunTest, DriveLettersGoThroughTheDriveMap) {
   ASSERT_EQ(system(("mkdir " + drive.file("bbs")).c_str()), 0);
   writeFile(drive.file("bbs/callers.log"), "");
   ProgramRun run{VEXTREL_BINARY, dir.path(), "", {}};
-  EXPECT_TRUE(std::regex_match(runProgram(run).output,
-                               reportOf("Path not found")));
+  EXPECT_TRUE(
+      std::regex_match(runProgram(run).output, reportOf("Path not found")));
   run.environment = {{"VEXTREL_DRIVE_C", drive.path()}};
   const ProgramResult result = runProgram(run);
   EXPECT_EQ(result.exitStatus, 0) << result.output;

@@ -8,8 +8,8 @@
 
 #include "reliability/process.h"
 #include "support/board_files.h"
-#include "support/user_records.h"
 #include "support/temp_dir.h"
+#include "support/user_records.h"
 #include "text/today.h"
 
 namespace vextrel::testing {
@@ -65,7 +65,8 @@ std::string users(int calls) {
 bool clockInCentury19() { return todayText().substr(6, 2) == "19"; }
 
 DirectoryContents boardWithCalls(int calls) {
-  const std::string capacity = std::to_string(std::min(calls, kLargestCapacity));
+  const std::string capacity =
+      std::to_string(std::min(calls, kLargestCapacity));
   return {
       {"VEXTRL.CFG", settingsFile("", "", "TODAY", capacity, "0")},
       {"CALLERS.LOG", callerLog(calls)},
@@ -87,7 +88,8 @@ DirectoryContents readDirectory(const std::string& path) {
 
 void writeDirectory(const std::string& path,
                     const DirectoryContents& contents) {
-  for (const auto& [name, bytes] : contents) writeFile(path + "/" + name, bytes);
+  for (const auto& [name, bytes] : contents)
+    writeFile(path + "/" + name, bytes);
 }
 
 std::string differences(const DirectoryContents& actual,

@@ -39,9 +39,10 @@ DirectoryContents boardFor(const Round& round) {
 DirectoryContents aloneOn(const DirectoryContents& board) {
   TempDir dir;
   writeDirectory(dir.path(), board);
-  EXPECT_EQ(waitForProcess(startProcess(programCommand(VEXTREL_BINARY), dir.path()))
-                .exitStatus,
-            0);
+  EXPECT_EQ(
+      waitForProcess(startProcess(programCommand(VEXTREL_BINARY), dir.path()))
+          .exitStatus,
+      0);
   return readDirectory(dir.path());
 }
 
@@ -64,7 +65,8 @@ TEST(ConcurrencyTest, RunsStartedTogetherEachLeaveOneWholeBulletin) {
     {
       StartGate gate;
       for (int node = 0; node < kNodes; ++node) {
-        nodes.push_back(startProcess(programCommand(VEXTREL_BINARY), dir.path(), "", &gate));
+        nodes.push_back(startProcess(programCommand(VEXTREL_BINARY), dir.path(),
+                                     "", &gate));
       }
       gate.open();
     }
@@ -86,12 +88,13 @@ TEST(ConcurrencyTest, RunsStartedTogetherEachLeaveOneWholeBulletin) {
     leftover += static_cast<long>(temporaryBulletins(dir.path()).size());
     EXPECT_EQ(differences(after, expected), "");
   }
-  printFigures("concurrency", {{"rounds", static_cast<long>(std::size(kRounds))},
-                               {"runs", runs},
-                               {"failed", failed},
-                               {"bulletins", bulletins},
-                               {"mixed", mixed},
-                               {"leftover-temp", leftover}});
+  printFigures("concurrency",
+               {{"rounds", static_cast<long>(std::size(kRounds))},
+                {"runs", runs},
+                {"failed", failed},
+                {"bulletins", bulletins},
+                {"mixed", mixed},
+                {"leftover-temp", leftover}});
   EXPECT_EQ(mixed, 0);
   EXPECT_EQ(leftover, 0);
 }

@@ -4,8 +4,8 @@
 // line and leaves the earlier bulletins in place. The board's time zone,
 // fourteen hours ahead of UTC, makes a wrong "today" show: a clock that fell
 // back to UTC would list the calls of the zone's yesterday.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,15 +90,14 @@ DirectoryContents zoneBoard(const std::string& yesterday,
   return {
       {"VEXTRL.CFG", settingsFile("", "", "TODAY")},
       {"USERS.DAT", ""},
-      {"CALLERS.LOG",
-       crlfLines({logonLine("Yester One", yesterday, "10:00"),
-                  logoffLine("Yester One", yesterday, "10:20"),
-                  logonLine("Yester Two", yesterday, "23:10"),
-                  logoffLine("Yester Two", yesterday, "23:30"),
-                  logonLine("Early Lark", today, "00:40"),
-                  logoffLine("Early Lark", today, "00:55"),
-                  logonLine("Second Lark", today, "01:05"),
-                  logoffLine("Second Lark", today, "01:15")})},
+      {"CALLERS.LOG", crlfLines({logonLine("Yester One", yesterday, "10:00"),
+                                 logoffLine("Yester One", yesterday, "10:20"),
+                                 logonLine("Yester Two", yesterday, "23:10"),
+                                 logoffLine("Yester Two", yesterday, "23:30"),
+                                 logonLine("Early Lark", today, "00:40"),
+                                 logoffLine("Early Lark", today, "00:55"),
+                                 logonLine("Second Lark", today, "01:05"),
+                                 logoffLine("Second Lark", today, "01:15")})},
       {kPlainBulletin, crlfLines({"Yesterday on the board"})},
       {kColourBulletin, crlfLines({"\x1b[1;36mYesterday on the board"})},
   };

@@ -151,13 +151,20 @@ Outcome runBoard(const DirectoryContents& board, FaultPlan plan) {
 
 const char* operationName(FileOperation operation) {
   switch (operation) {
-    case FileOperation::kOpen: return "open";
-    case FileOperation::kRead: return "read";
-    case FileOperation::kWrite: return "write";
-    case FileOperation::kFlush: return "flush";
-    case FileOperation::kRename: return "rename";
-    case FileOperation::kClose: return "close";
-    case FileOperation::kLock: return "lock";
+    case FileOperation::kOpen:
+      return "open";
+    case FileOperation::kRead:
+      return "read";
+    case FileOperation::kWrite:
+      return "write";
+    case FileOperation::kFlush:
+      return "flush";
+    case FileOperation::kRename:
+      return "rename";
+    case FileOperation::kClose:
+      return "close";
+    case FileOperation::kLock:
+      return "lock";
   }
   return "?";
 }
@@ -348,10 +355,10 @@ TEST_F(FaultInjectionTest, EveryOperationFailingInTurnWithEveryHostError) {
   const std::vector<FaultPoint> points = faultPoints(cleanCalls);
   for (const FaultPoint& point : points) {
     for (const HostError& host : kHostErrors) {
-      const std::string where = std::string(operationName(point.call.operation)) +
-                                " " + point.call.path + " (call " +
-                                std::to_string(point.index) + ") failing with " +
-                                host.name;
+      const std::string where =
+          std::string(operationName(point.call.operation)) + " " +
+          point.call.path + " (call " + std::to_string(point.index) +
+          ") failing with " + host.name;
       SCOPED_TRACE(where);
       const Outcome run = runBoard(board(), FaultPlan(point.index, host.error));
       const std::string_view message = expectedMessage(point, host);
@@ -394,12 +401,11 @@ TEST_F(FaultInjectionTest, EveryOperationFailingInTurnWithEveryHostError) {
       intact += changes.empty();
     }
   }
-  printFigures("fault-injection",
-               {{"points", static_cast<long>(points.size())},
-                {"faults", faults},
-                {"reported", reported},
-                {"harmless", faults - reported},
-                {"intact", intact}});
+  printFigures("fault-injection", {{"points", static_cast<long>(points.size())},
+                                   {"faults", faults},
+                                   {"reported", reported},
+                                   {"harmless", faults - reported},
+                                   {"intact", intact}});
   EXPECT_EQ(intact, faults);
 }
 
@@ -437,7 +443,8 @@ TEST_F(FaultInjectionTest, AReadFailingAheadOfTheScanEndsTheRunTheSameWay) {
       // The log is not read again after the failure, and nothing written.
       ASSERT_GT(run.calls.size(), index);
       for (std::size_t j = index + 1; j < run.calls.size(); ++j) {
-        EXPECT_EQ(run.calls[j], (HookCall{FileOperation::kClose, "CALLERS.LOG"}));
+        EXPECT_EQ(run.calls[j],
+                  (HookCall{FileOperation::kClose, "CALLERS.LOG"}));
       }
       EXPECT_EQ(differences(run.files, large), "");
     }

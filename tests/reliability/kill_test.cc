@@ -39,10 +39,10 @@ TEST(KillTest, EachBulletinIsTheOldOrTheNewOneAfterSigkill) {
   const auto [fresh, longest] =
       faultlessRuns(programCommand(VEXTREL_BINARY), board, dir.path());
   ASSERT_NE(fresh.at(kPlainBulletin), board.at(kPlainBulletin));
-  std::cout << "a whole run takes up to "
-            << std::chrono::duration_cast<std::chrono::milliseconds>(longest)
-                   .count()
-            << " ms; kills spread over that time, seed " << kSeed << "\n";
+  std::cout
+      << "a whole run takes up to "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
+      << " ms; kills spread over that time, seed " << kSeed << "\n";
 
   std::mt19937 engine(kSeed);
   std::uniform_int_distribution<Clock::rep> moment(0, longest.count());

@@ -67,8 +67,8 @@ struct Finished {
 Finished runCommand(const std::vector<std::string>& command,
                     const std::string& directory) {
   TempDir console;
-  const ProcessEnd end = waitForProcess(
-      startProcess(command, directory, console.file("output")));
+  const ProcessEnd end =
+      waitForProcess(startProcess(command, directory, console.file("output")));
   return {end.exitStatus, readFile(console.file("output"))};
 }
 
@@ -133,9 +133,9 @@ class RealFaultsTest : public ::testing::Test {
 
 struct FullDiskCase {
   const char* name;
-  const char* options;     // of the file system holding the bulletins
+  const char* options;  // of the file system holding the bulletins
   std::string_view message;
-  bool plainFinished;      // the plain bulletin fits, the colour one does not
+  bool plainFinished;  // the plain bulletin fits, the colour one does not
 };
 
 // Each bulletin of this board is more than 1.5 MB.
@@ -419,7 +419,8 @@ TEST_F(RealFaultsTest, AnotherUsersBulletinInAStickyDirectoryIsAnAccessError) {
   openToEveryone(board);
   chmod(board.out().c_str(), 01777);
   for (const char* name : {kPlainBulletin, kColourBulletin}) {
-    ASSERT_EQ(chown(board.bulletin(name).c_str(), kOtherUser, kNobodysGroup), 0);
+    ASSERT_EQ(chown(board.bulletin(name).c_str(), kOtherUser, kNobodysGroup),
+              0);
   }
   const Finished run = runAs(board, kNobody);
   EXPECT_TRUE(reports(run, msg::kAccessError)) << run.output;

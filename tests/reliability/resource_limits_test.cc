@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "logscan/caller_log_reader.h"
 #include "reliability/board.h"
 #include "reliability/figures.h"
 #include "reliability/other_user.h"
 #include "reliability/process.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
-#include "logscan/caller_log_reader.h"
 
 namespace vextrel::testing {
 namespace {

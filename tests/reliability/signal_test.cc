@@ -44,12 +44,11 @@ TEST(SignalTest, StopSignalsAtRandomMomentsLeaveNoTemporaryFile) {
   const auto [fresh, longest] =
       faultlessRuns(programCommand(VEXTREL_BINARY), board, dir.path());
   ASSERT_NE(fresh.at(kPlainBulletin), board.at(kPlainBulletin));
-  std::cout << "a whole run writes bulletins of "
-            << fresh.at(kPlainBulletin).size() << " and "
-            << fresh.at(kColourBulletin).size() << " bytes in up to "
-            << std::chrono::duration_cast<std::chrono::milliseconds>(longest)
-                   .count()
-            << " ms; signals spread over that time, seed " << kSeed << "\n";
+  std::cout
+      << "a whole run writes bulletins of " << fresh.at(kPlainBulletin).size()
+      << " and " << fresh.at(kColourBulletin).size() << " bytes in up to "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
+      << " ms; signals spread over that time, seed " << kSeed << "\n";
 
   std::mt19937 engine(kSeed);
   std::uniform_int_distribution<Clock::rep> moment(0, longest.count());
@@ -67,11 +66,12 @@ TEST(SignalTest, StopSignalsAtRandomMomentsLeaveNoTemporaryFile) {
       std::this_thread::sleep_for(delay);
       ::kill(pid, signal);
       const ProcessEnd end = waitForProcess(pid);
-      SCOPED_TRACE(signalName(signal) + " after " +
-                   std::to_string(std::chrono::duration_cast<
-                                      std::chrono::microseconds>(delay)
-                                      .count()) +
-                   " us");
+      SCOPED_TRACE(
+          signalName(signal) + " after " +
+          std::to_string(
+              std::chrono::duration_cast<std::chrono::microseconds>(delay)
+                  .count()) +
+          " us");
       // A run that ended before the signal came has nothing to clean up.
       EXPECT_TRUE(end.signal == signal || end.exitStatus == 0)
           << "exit " << end.exitStatus << ", signal " << end.signal;
@@ -152,8 +152,8 @@ TEST(SignalTest, AStopSignalAtTheKeyWaitPutsTheTerminalBack) {
   const struct {
     int signal;
     bool typed;  // Ctrl-C typed on the terminal, else sent by kill
-  } cases[] = {{SIGINT, true}, {SIGINT, false}, {SIGTERM, false},
-               {SIGHUP, false}};
+  } cases[] = {
+      {SIGINT, true}, {SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}};
   for (const auto& [signal, typed] : cases) {
     SCOPED_TRACE(signalName(signal) + (typed ? " typed" : " sent"));
     PseudoTerminal terminal;
@@ -165,8 +165,8 @@ TEST(SignalTest, AStopSignalAtTheKeyWaitPutsTheTerminalBack) {
     TempDir board;
     const pid_t pid = startOnTerminal(board.path(), terminal.programSide());
     std::string shown;
-    ASSERT_TRUE(showsWithin(terminal, "Hit any key to return to system", 10000,
-                            shown))
+    ASSERT_TRUE(
+        showsWithin(terminal, "Hit any key to return to system", 10000, shown))
         << shown;
     ASSERT_TRUE(leftLineMode(terminal.programSide(), 5000));
     if (typed) {

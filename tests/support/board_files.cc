@@ -22,8 +22,7 @@ std::string crlfLines(const std::vector<std::string>& lines) {
 
 std::string settingsFile(std::string_view userFileDir,
                          std::string_view logFileDir,
-                         std::string_view outputBase,
-                         std::string_view maxCalls,
+                         std::string_view outputBase, std::string_view maxCalls,
                          std::string_view lastCallers) {
   return crlfLines({"Vextrel settings", "", std::string(userFileDir),
                     std::string(logFileDir), std::string(outputBase),

@@ -38,7 +38,9 @@ BulletinSettings exampleSettings();
 // The example's settings, date and board with a table of no calls yet.
 struct ExampleDay {
   BulletinSettings settings = exampleSettings();
-  LogDate logDate{.monthDigits = "03", .monthName = "Mar", .dayDigits = "15",
+  LogDate logDate{.monthDigits = "03",
+                  .monthName = "Mar",
+                  .dayDigits = "15",
                   .yearDigits = "95"};
   CallTable table{16};
 

@@ -25,9 +25,15 @@ const std::vector<LinesCase>& lineCases() {
       {"ZeroAfterCrStartsNextLine", "ab\r\0\ncd"s, {"ab", "\ncd"}},
       {"EmptyLines", "\r\n\r\n\r", {"", "", ""}},
       {"CrCrLf", "ab\r\r\ncd", {"ab", "", "cd"}},
-      {"CtrlZEndsTheFile", "ab\r\ncd\x1a" "ef\r\ngh", {"ab", "cd"}},
+      {"CtrlZEndsTheFile",
+       "ab\r\ncd\x1a"
+       "ef\r\ngh",
+       {"ab", "cd"}},
       {"CtrlZAfterCr", "ab\r\x1a\n", {"ab"}},
-      {"CtrlZAtStart", "\x1a" "ab", {}},
+      {"CtrlZAtStart",
+       "\x1a"
+       "ab",
+       {}},
       {"EmptyFile", "", {}},
       {"OnlyZeroBytes", "\0\0"s, {""}},
       {"BlanksAndTabsKept", " \tab \t\r\n", {" \tab \t"}},

@@ -1,7 +1,7 @@
 // A plain model of the text-file line rules, one byte at a time, that the
-// tests and the fuzz targets hold the line readers against: a line ends at CR, an LF
-// right after that CR belongs to the line end, an LF on its own is data and
-// so is a CR right after such an LF, zero bytes are dropped, and the first
+// tests and the fuzz targets hold the line readers against: a line ends at CR,
+// an LF right after that CR belongs to the line end, an LF on its own is data
+// and so is a CR right after such an LF, zero bytes are dropped, and the first
 // Ctrl-Z is the end of the file.
 #ifndef VEXTREL_TESTS_SUPPORT_LINE_MODEL_H_
 #define VEXTREL_TESTS_SUPPORT_LINE_MODEL_H_

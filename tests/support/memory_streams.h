@@ -17,8 +17,7 @@ class StringSource : public ByteSource {
   explicit StringSource(std::string bytes, std::size_t chunk = 1 << 20)
       : bytes_(std::move(bytes)), chunk_(chunk) {}
   std::size_t readSome(char* buffer, std::size_t size) override {
-    const std::size_t n =
-        std::min({size, chunk_, bytes_.size() - position_});
+    const std::size_t n = std::min({size, chunk_, bytes_.size() - position_});
     std::memcpy(buffer, bytes_.data() + position_, n);
     position_ += n;
     return n;

@@ -10,9 +10,9 @@ namespace vextrel::testing {
 
 // How to start the program.
 struct ProgramRun {
-  std::string binary;                 // the program's host path
-  std::string directory;              // its current directory
-  std::string fakeDate;               // "YYYY-MM-DD" under faketime, or ""
+  std::string binary;     // the program's host path
+  std::string directory;  // its current directory
+  std::string fakeDate;   // "YYYY-MM-DD" under faketime, or ""
   std::vector<std::pair<std::string, std::string>> environment;  // added
   std::vector<std::string> arguments = {};  // after the program's name
 };
