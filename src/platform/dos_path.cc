@@ -15,8 +15,6 @@ namespace vextrel {
 
 namespace {
 
-constexpr std::string_view kForbiddenCharacters = "*?\"+,:;<=>[]|";
-
 bool isAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -121,18 +119,6 @@ bool isSpecialName(std::string_view name) {
 }
 
 }  // namespace
-
-bool isValidFileName(std::string_view path) {
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const unsigned char byte = static_cast<unsigned char>(path[i]);
-    if (byte < 32) return false;
-    if (path[i] == ':' && i == 1 && isAsciiLetter(path[0])) continue;
-    if (kForbiddenCharacters.find(path[i]) != std::string_view::npos) {
-      return false;
-    }
-  }
-  return true;
-}
 
 std::string resolveDosPath(std::string_view dosPath, const Where& where) {
   if (dosPath.empty() || !isValidFileName(dosPath)) {
