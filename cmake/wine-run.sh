@@ -1,0 +1,51 @@
+#!/bin/sh
+# Runs a Windows program under wine in a prefix of the build tree's own.
+#
+#   wine-run.sh PREFIX WINE [--faketime LIBRARY] PROGRAM [ARGUMENT...]
+#
+# The prefix is made on first use, once however many programs start at the
+# same time. With --faketime, the program and every program it starts (wine
+# hands its own environment on to them) have faketime's LIBRARY preloaded,
+# reading the fake time from a file of their own whose host path is in
+# VEXTREL_FAKETIME_FILE: the clock is the real one while the file is absent,
+# and starts at the time the file names once it is written (faketime's
+# "@YYYY-MM-DD hh:mm:ss"). Wine starts a program's children from its own
+# environment, not from the one they are given, so a test that fakes the
+# date of one run writes that file instead.
+set -eu
+
+prefix=$1
+wine=$2
+shift 2
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No desktop menus, and no offer to install Mono or Gecko.
+export WINEDLLOVERRIDES="winemenubuilder.exe,mscoree,mshtml=d"
+
+mkdir -p "$(dirname "$prefix")"
+(
+  flock 9
+  if [ ! -f "$prefix/system.reg" ]; then
+    "$wine" wineboot --init > /dev/null 2>&1
+    # Until the new prefix is written out in full.
+    server="$(dirname "$wine")/wineserver"
+    [ -x "$server" ] || server=wineserver
+    "$server" -w
+  fi
+) 9> "$prefix.lock"
+
+if [ "${1:-}" = "--faketime" ]; then
+  library=$2
+  shift 2
+  clock_file=$(mktemp "${TMPDIR:-/tmp}/vextrel-faketime-XXXXXX")
+  rm -f "$clock_file"
+  status=0
+  LD_PRELOAD="$library" FAKETIME_TIMESTAMP_FILE="$clock_file" \
+    FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    VEXTREL_FAKETIME_FILE="$clock_file" "$wine" "$@" || status=$?
+  rm -f "$clock_file"
+  exit "$status"
+fi
+
+exec "$wine" "$@"
