@@ -1,0 +1,113 @@
+// The Windows console: colours and clearing through the console's own
+// character attributes, whose bits are those of the PC text palette, and the
+// key wait through its input records, which are never echoed.
+#include "platform/console.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace vextrel {
+
+namespace {
+
+// The bits of a character attribute that hold the foreground colour.
+constexpr WORD kForegroundBits = 0x0F;
+
+// Modifier and lock keys, which are no key press on their own.
+bool isModifierKey(WORD key) {
+  switch (key) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+    case VK_LWIN:
+    case VK_RWIN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+HANDLE input() { return GetStdHandle(STD_INPUT_HANDLE); }
+
+HANDLE output() { return GetStdHandle(STD_OUTPUT_HANDLE); }
+
+bool isConsole(HANDLE handle) {
+  DWORD mode;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+// Writes all of `text` to standard output. Output that cannot be written (a
+// closed or broken standard output) is dropped.
+void writeOut(std::string_view text) {
+  while (!text.empty()) {
+    DWORD wrote = 0;
+    const DWORD size = static_cast<DWORD>(
+        std::min<std::size_t>(text.size(), std::size_t{1} << 20));
+    if (!WriteFile(output(), text.data(), size, &wrote, nullptr) ||
+        wrote == 0) {
+      return;
+    }
+    text.remove_prefix(wrote);
+  }
+}
+
+// Reads input records until a key goes down; false when none can be read.
+bool readOneKey() {
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(input(), &record, 1, &got) || got == 0) {
+      return false;
+    }
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+        !isModifierKey(record.Event.KeyEvent.wVirtualKeyCode)) {
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
+Console::Console()
+    : inputIsTerminal_(isConsole(input())),
+      outputIsTerminal_(isConsole(output())) {}
+
+void Console::clearScreen() {
+  if (!outputIsTerminal_) return;
+  CONSOLE_SCREEN_BUFFER_INFO screen;
+  if (!GetConsoleScreenBufferInfo(output(), &screen)) return;
+  const DWORD cells =
+      static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
+  const COORD home{0, 0};
+  DWORD done;
+  FillConsoleOutputCharacterW(output(), L' ', cells, home, &done);
+  FillConsoleOutputAttribute(output(), screen.wAttributes, cells, home, &done);
+  SetConsoleCursorPosition(output(), home);
+}
+
+void Console::setForeground(int colour) {
+  if (!outputIsTerminal_) return;
+  CONSOLE_SCREEN_BUFFER_INFO screen;
+  if (!GetConsoleScreenBufferInfo(output(), &screen)) return;
+  const WORD kept = screen.wAttributes & static_cast<WORD>(~kForegroundBits);
+  SetConsoleTextAttribute(output(),
+                          kept | (static_cast<WORD>(colour) & kForegroundBits));
+}
+
+void Console::write(std::string_view text) { writeOut(text); }
+
+void Console::lineEnd() { writeOut("\n"); }
+
+void Console::waitForKey() {
+  // Lets keys typed just before a fatal stop arrive, so that they are thrown
+  // away rather than taken as the answer.
+  Sleep(200);
+  FlushConsoleInputBuffer(input());
+  readOneKey();
+}
+
+}  // namespace vextrel

@@ -1,0 +1,401 @@
+// The files of a run through the Win32 API. Each handle sits in the int of
+// the declaration that holds a descriptor on other hosts: 64-bit Windows
+// gives its handles 32 significant bits, so that 32-bit programs can share
+// them, and INVALID_HANDLE_VALUE is -1, the declaration's "no file".
+#include "platform/files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "platform/fault_hook.h"
+#include "platform/file_errors.h"
+#include "platform/held_temporary_windows.h"
+#include "platform/wide_text_windows.h"
+#include "run/failure.h"
+#include "run/failure_messages.h"
+
+namespace vextrel {
+
+namespace {
+
+// How many unique names a bulletin's temporary file may try.
+constexpr int kTemporaryNameTries = 100;
+
+// The characters after the bulletin's name in its temporary's name.
+constexpr std::string_view kSuffixAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kSuffixLength = 6;
+
+// The most one read or write asks of Windows, whose counts are 32 bits.
+constexpr std::size_t kLargestTransfer = std::size_t{1} << 30;
+
+// Other programs, such as the board's other nodes, may read and write the
+// files a run reads, as under DOS's "deny none".
+constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+HANDLE handleOf(int fd) { return LongToHandle(fd); }
+
+int fdOf(HANDLE handle) { return HandleToLong(handle); }
+
+// Performs `call` of `operation`, which gives false with the host error in
+// GetLastError when it fails. The fault hook, asked under `hookPath` first,
+// may fail it instead. Gives the host error, 0 when the call succeeded.
+template <typename Call>
+DWORD hostCall(FileOperation operation, std::string_view hookPath,
+               Call call) {
+  if (const int fault = injectedFault(operation, hookPath)) {
+    return static_cast<DWORD>(fault);
+  }
+  return call() ? 0 : GetLastError();
+}
+
+// Opens host path `hostPath` into `file`; gives the host error, or 0.
+DWORD openHost(std::string_view hookPath, const std::string& hostPath,
+               DWORD access, DWORD sharing, DWORD disposition,
+               DWORD attributes, HANDLE& file) {
+  const std::wstring path = wideFromUtf8(hostPath);
+  return hostCall(FileOperation::kOpen, hookPath, [&] {
+    file = CreateFileW(path.c_str(), access, sharing, nullptr, disposition,
+                       attributes, nullptr);
+    return file != INVALID_HANDLE_VALUE;
+  });
+}
+
+// Closes `fd`; gives the host error, or 0 when it closed cleanly. The handle
+// is released either way.
+DWORD closeHost(std::string_view hookPath, int fd) {
+  const int fault = injectedFault(FileOperation::kClose, hookPath);
+  const DWORD hostError = CloseHandle(handleOf(fd)) ? 0 : GetLastError();
+  return fault != 0 ? static_cast<DWORD>(fault) : hostError;
+}
+
+// Closes `fd` when open, for the way out of a failure or a destructor.
+void closeQuietly(std::string_view hookPath, int& fd) {
+  if (fd == -1) return;
+  closeHost(hookPath, fd);
+  fd = -1;
+}
+
+DWORD hostChunk(std::size_t size) {
+  return static_cast<DWORD>(std::min(size, kLargestTransfer));
+}
+
+// The file is there, but not for this way of opening it; the user file is
+// then opened another way.
+bool isAccessRefusal(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+}
+
+// Opens an existing user file read-write, else write-only, else read-only.
+DWORD openForRecords(const std::string& hostPath, HANDLE& file) {
+  DWORD error = 0;
+  for (const DWORD access :
+       {GENERIC_READ | GENERIC_WRITE, DWORD{GENERIC_WRITE},
+        DWORD{GENERIC_READ}}) {
+    error = openHost(hostPath, hostPath, access, kShareReadWrite,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, file);
+    if (error == 0 || !isAccessRefusal(error)) break;
+  }
+  return error;
+}
+
+// Where the name of host path `path` starts: after its last separator, or
+// after the "X:" of a path relative to a drive's current directory.
+std::size_t nameStart(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator != std::string::npos) return separator + 1;
+  return path.size() >= 2 && path[1] == ':' ? 2 : 0;
+}
+
+std::string randomSuffix() {
+  static std::mt19937 engine{std::random_device{}() ^ GetCurrentProcessId() ^
+                             static_cast<unsigned>(GetTickCount64())};
+  std::uniform_int_distribution<std::size_t> pick(0,
+                                                  kSuffixAlphabet.size() - 1);
+  std::string suffix;
+  for (std::size_t i = 0; i < kSuffixLength; ++i) {
+    suffix += kSuffixAlphabet[pick(engine)];
+  }
+  return suffix;
+}
+
+// The start of the name of every temporary that replaces `target`.
+std::string temporaryPrefixFor(const std::string& target) {
+  const std::size_t start = nameStart(target);
+  return target.substr(0, start) + "." + target.substr(start) + ".";
+}
+
+// A name beside `target` for its replacement while it is written.
+std::string temporaryNameFor(const std::string& target) {
+  return temporaryPrefixFor(target) + randomSuffix();
+}
+
+bool isTemporarySuffix(std::string_view suffix) {
+  return suffix.size() == kSuffixLength &&
+         suffix.find_first_not_of(kSuffixAlphabet) == std::string_view::npos;
+}
+
+// Removes the temporaries that runs which died left beside `target`. A live
+// run holds its temporary open without delete sharing, so only the files of
+// runs that are gone can be deleted.
+void removeDeadTemporaries(const std::string& target) {
+  const std::string prefix = temporaryPrefixFor(target);
+  const std::string directory = prefix.substr(0, nameStart(prefix));
+  const std::size_t nameLength = prefix.size() - directory.size();
+  WIN32_FIND_DATAW entry;
+  const HANDLE search =
+      FindFirstFileW(wideFromUtf8(prefix + "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = utf8FromWide(entry.cFileName);
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        name.size() > nameLength &&
+        isTemporarySuffix(std::string_view(name).substr(nameLength))) {
+      DeleteFileW(wideFromUtf8(directory + name).c_str());
+    }
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+}
+
+// An existing bulletin: the host path under its own name, whatever letter
+// case the settings wrote it in, and the attributes its replacement keeps.
+struct PreviousBulletin {
+  std::string path;
+  DWORD attributes;
+};
+
+// The attributes of a bulletin that its replacement takes on.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Ends the run when an existing `target` may not be replaced: it is a
+// directory, read-only, or held by another program. Gives what the
+// replacement needs of it, or nothing when there is no such file yet.
+std::optional<PreviousBulletin> replaceableTarget(const std::string& target,
+                                                  const Where& where) {
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW(wideFromUtf8(target).c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return std::nullopt;
+    fail(openFailureMessage(OpenMode::kBulletin, error, true), where);
+  }
+  FindClose(search);
+  if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    fail(msg::kAccessError, where);
+  }
+  // Replacing it takes writing to it and deleting it.
+  HANDLE probe;
+  if (const DWORD error = openHost(
+          target, target, GENERIC_WRITE | DELETE,
+          kShareReadWrite | FILE_SHARE_DELETE, OPEN_EXISTING,
+          FILE_ATTRIBUTE_NORMAL, probe)) {
+    fail(openFailureMessage(OpenMode::kBulletin, error, false), where);
+  }
+  CloseHandle(probe);
+  return PreviousBulletin{
+      target.substr(0, nameStart(target)) + utf8FromWide(entry.cFileName),
+      entry.dwFileAttributes & kKeptAttributes};
+}
+
+// Renames open `file` to host path `target`, replacing a file of that name.
+// Renaming through the handle keeps the temporary held open to the end, so
+// that no other run can take it for one that died.
+bool renameOpenFile(HANDLE file, const std::string& target) {
+  const std::wstring wideTarget = wideFromUtf8(target);
+  const DWORD fullLength =
+      GetFullPathNameW(wideTarget.c_str(), 0, nullptr, nullptr);
+  if (fullLength == 0) return false;
+  std::wstring fullPath(fullLength, L'\0');
+  fullPath.resize(GetFullPathNameW(wideTarget.c_str(), fullLength,
+                                   fullPath.data(), nullptr));
+  const std::size_t nameBytes = fullPath.size() * sizeof(wchar_t);
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(nameBytes);
+  std::copy(fullPath.begin(), fullPath.end(), rename->FileName);
+  return SetFileInformationByHandle(file, FileRenameInfo, rename,
+                                    static_cast<DWORD>(buffer.size())) != 0;
+}
+
+}  // namespace
+
+ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
+    : hostPath_(resolveDosPath(dosPath, where)), where_(where) {
+  HANDLE file;
+  if (const DWORD error =
+          openHost(hostPath_, hostPath_, GENERIC_READ, kShareReadWrite,
+                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, file)) {
+    fail(openFailureMessage(OpenMode::kReadOnly, error, false), where);
+  }
+  fd_ = fdOf(file);
+  LARGE_INTEGER size;
+  if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+      size.QuadPart > 0) {
+    sizeWhenOpened_ = static_cast<std::uint64_t>(size.QuadPart);
+  }
+}
+
+ReadOnlyFile::~ReadOnlyFile() { closeQuietly(hostPath_, fd_); }
+
+std::size_t ReadOnlyFile::readSome(char* buffer, std::size_t size) {
+  DWORD got = 0;
+  const DWORD error = hostCall(FileOperation::kRead, hostPath_, [&] {
+    return ReadFile(handleOf(fd_), buffer, hostChunk(size), &got, nullptr) !=
+           0;
+  });
+  // A pipe whose writer has gone has come to its end.
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+  if (error != 0) fail(transferFailureMessage(error), where_);
+  return got;
+}
+
+UserFile::UserFile(std::string_view dosPath, const Where& where)
+    : hostPath_(resolveDosPath(dosPath, where)) {
+  HANDLE file = INVALID_HANDLE_VALUE;
+  DWORD error = openForRecords(hostPath_, file);
+  if (error == ERROR_FILE_NOT_FOUND) {
+    error = openHost(hostPath_, hostPath_, GENERIC_READ | GENERIC_WRITE,
+                     kShareReadWrite, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, file);
+    if (error != 0 && error != ERROR_FILE_EXISTS) {
+      fail(openFailureMessage(OpenMode::kUserFile, error, true), where);
+    }
+    // Another program created it in the meantime.
+    if (error != 0) error = openForRecords(hostPath_, file);
+  }
+  if (error != 0) {
+    fail(openFailureMessage(OpenMode::kUserFile, error, false), where);
+  }
+  fd_ = fdOf(file);
+}
+
+UserFile::~UserFile() { closeQuietly(hostPath_, fd_); }
+
+std::uint64_t UserFile::length(const Where& where) {
+  LARGE_INTEGER size{};
+  if (const DWORD error = hostCall(FileOperation::kRead, hostPath_, [&] {
+        return GetFileSizeEx(handleOf(fd_), &size) != 0;
+      })) {
+    fail(transferFailureMessage(error), where);
+  }
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+std::size_t UserFile::readAt(std::uint64_t offset, char* buffer,
+                             std::size_t size, const Where& where) {
+  std::size_t done = 0;
+  while (done < size) {
+    const std::uint64_t at = offset + done;
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(at);
+    position.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD got = 0;
+    const DWORD error = hostCall(FileOperation::kRead, hostPath_, [&] {
+      return ReadFile(handleOf(fd_), buffer + done, hostChunk(size - done),
+                      &got, &position) != 0;
+    });
+    if (error == ERROR_HANDLE_EOF) break;
+    if (error != 0) {
+      // Only a file opened for writing alone cannot be read.
+      fail(error == ERROR_ACCESS_DENIED ? msg::kAccessError
+                                        : transferFailureMessage(error),
+           where);
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
+    : targetPath_(resolveDosPath(dosPath, where)), where_(where) {
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  if (const std::optional<PreviousBulletin> previous =
+          replaceableTarget(targetPath_, where)) {
+    targetPath_ = previous->path;
+    if (previous->attributes != 0) attributes = previous->attributes;
+  }
+  removeDeadTemporaries(targetPath_);
+  DWORD error = ERROR_FILE_EXISTS;
+  for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+    const std::string candidate = temporaryNameFor(targetPath_);
+    HANDLE file;
+    // Held without delete sharing to the end: the mark of a live run.
+    error = openHost(targetPath_, candidate, GENERIC_WRITE | DELETE,
+                     FILE_SHARE_READ, CREATE_NEW, attributes, file);
+    if (error == 0) {
+      fd_ = fdOf(file);
+      temporaryPath_ = candidate;
+      holdTemporary(file);
+      return;
+    }
+    if (error != ERROR_FILE_EXISTS) break;
+  }
+  fail(openFailureMessage(OpenMode::kBulletin, error, true), where);
+}
+
+BulletinFile::~BulletinFile() { discard(); }
+
+void BulletinFile::writeAll(const char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    DWORD wrote = 0;
+    DWORD error = hostCall(FileOperation::kWrite, targetPath_, [&] {
+      return WriteFile(handleOf(fd_), data + done, hostChunk(size - done),
+                       &wrote, nullptr) != 0;
+    });
+    // A write that takes nothing has found no room.
+    if (error == 0 && wrote == 0) error = ERROR_DISK_FULL;
+    if (error != 0) abandon(error, where_);
+    done += wrote;
+  }
+}
+
+void BulletinFile::commit(const Where& where) {
+  const HANDLE file = handleOf(fd_);
+  if (const DWORD error = hostCall(FileOperation::kFlush, targetPath_, [&] {
+        return FlushFileBuffers(file) != 0;
+      })) {
+    abandon(error, where);
+  }
+  if (const DWORD error = letGoOfTemporary([&] {
+        return hostCall(FileOperation::kRename, targetPath_,
+                        [&] { return renameOpenFile(file, targetPath_); });
+      })) {
+    abandon(error, where);
+  }
+  temporaryPath_.clear();
+  // The bulletin is in place with its bytes on disk; a flush of its new
+  // name that fails leaves it there.
+  FlushFileBuffers(file);
+  const DWORD closeError = closeHost(targetPath_, fd_);
+  fd_ = -1;
+  if (closeError != 0) fail(transferFailureMessage(closeError), where);
+}
+
+void BulletinFile::abandon(int error, const Where& where) {
+  discard();
+  fail(transferFailureMessage(static_cast<DWORD>(error)), where);
+}
+
+void BulletinFile::discard() {
+  if (fd_ == -1) return;
+  const HANDLE file = handleOf(fd_);
+  const bool marked = letGoOfTemporary([&] {
+                        return DWORD{markForRemoval(file)};
+                      }) != 0;
+  closeQuietly(targetPath_, fd_);
+  if (!marked) DeleteFileW(wideFromUtf8(temporaryPath_).c_str());
+  temporaryPath_.clear();
+}
+
+}  // namespace vextrel
