@@ -1,8 +1,6 @@
 // The main job end to end: the real program on a board, under a faked clock,
 // compared with the bulletins byte for byte.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "support/board_files.h"
+#include "support/full_device.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 #include "support/user_records.h"
@@ -202,29 +201,12 @@ TEST_F(BulletinTest, MissingBulletinDirectoryIsPathNotFound) {
       << result.output;
 }
 
-// A file system that fills up while a bulletin is written.
-class FullDevice {
- public:
-  explicit FullDevice(const std::string& path) : path_(path) {
-    mkdir(path.c_str(), 0755);
-    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=32k") == 0;
-  }
-  ~FullDevice() {
-    if (mounted_) umount(path_.c_str());
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  std::string path_;
-  bool mounted_ = false;
-};
-
 TEST_F(BulletinTest, FullDiskKeepsThePreviousBulletinsWhole) {
   Board board;
   FullDevice device(board.dir().file("out"));
   if (!device.mounted()) {
-    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): the fault "
-                    "hook tests cover the same path";
+    GTEST_SKIP() << FullDevice::whyNot()
+                 << ": the fault hook tests cover the same path";
   }
   board.settings(settingsFile("", "", "out/TODAY"));
   std::vector<std::string> log;
@@ -253,8 +235,9 @@ TEST_F(BulletinTest, ExistingBulletinIsReplacedUnderItsOwnName) {
   writeFile(board.dir().file("today.bbs"), "old");
   ASSERT_EQ(board.run("2026-12-23").exitStatus, 0);
   EXPECT_NE(readFile(board.dir().file("today.bbs")), "old");
-  EXPECT_FALSE(fileExists(board.dir().file("TODAY.BBS")));
-  EXPECT_TRUE(fileExists(board.dir().file("TODAY.ANS")));
+  EXPECT_EQ(listDirectory(board.dir().path()),
+            (std::vector<std::string>{"CALLERS.LOG", "TODAY.ANS", "USERS.DAT",
+                                      "VEXTRL.CFG", "today.bbs"}));
 }
 
 // A day of two calls, and the bulletins a board with plain files gets for it.
