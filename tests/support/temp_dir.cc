@@ -3,21 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace vextrel::testing {
 
 TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base && *base ? base : "/tmp") + "/vextrel-test-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "cannot make a temporary directory";
+  // The host's directory for temporary files: TMPDIR, else /tmp, on POSIX.
+  std::error_code error;
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path(error);
+  std::random_device seed;
+  std::mt19937 engine(seed());
+  for (int tries = 0; tries < 100 && path_.empty(); ++tries) {
+    const std::filesystem::path candidate =
+        base / ("vextrel-test-" + std::to_string(engine() % 1000000000u));
+    if (std::filesystem::create_directory(candidate, error)) {
+      std::filesystem::permissions(candidate,
+                                   std::filesystem::perms::owner_all, error);
+      path_ = candidate.string();
+    }
   }
-  path_ = pattern;
+  if (path_.empty()) ADD_FAILURE() << "cannot make a temporary directory";
 }
 
 TempDir::~TempDir() {
