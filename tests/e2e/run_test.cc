@@ -87,6 +87,10 @@ TEST(RunTest, MissingLogDirectoryIsPathNotFound) {
 }
 
 TEST(RunTest, DriveLettersGoThroughTheDriveMap) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows's drive letters are its own drives, with no map: "
+                  "drive_letters_windows_test.cc runs the program on them";
+#endif
   TempDir dir;
   writeFile(dir.file("VEXTRL.CFG"),
             settingsFile("C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\TODAY"));
