@@ -1,0 +1,529 @@
+#include "platform/files.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fault_hook.h"
+#include "platform/held_temporary_windows.h"
+#include "run/failure_messages.h"
+#include "support/catch_failure.h"
+#include "support/temp_dir.h"
+
+namespace vextrel {
+namespace {
+
+using testing::failureOf;
+using testing::fileExists;
+using testing::listDirectory;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+// Installs a fault hook for one test and removes it afterwards.
+class ScopedFaultHook {
+ public:
+  explicit ScopedFaultHook(FaultHook hook) { setFaultHook(std::move(hook)); }
+  ~ScopedFaultHook() { setFaultHook(nullptr); }
+};
+
+// A hook that fails calls of `operation` with `error`: every call when
+// `nth` is 0, else only the nth.
+FaultHook failCall(FileOperation operation, int error, int nth = 0) {
+  auto calls = std::make_shared<int>(0);
+  return [=](FileOperation asked, std::string_view) {
+    if (asked != operation) return 0;
+    ++*calls;
+    return nth == 0 || *calls == nth ? error : 0;
+  };
+}
+
+// A hook that fails the first `count` calls of `operation` with `error`.
+FaultHook failFirstCalls(FileOperation operation, int error, int count) {
+  auto calls = std::make_shared<int>(0);
+  return [=](FileOperation asked, std::string_view) {
+    if (asked != operation) return 0;
+    return ++*calls <= count ? error : 0;
+  };
+}
+
+// Another program's handle on `path`, opened with `sharing`, while it lives.
+class OtherProgramsHandle {
+ public:
+  OtherProgramsHandle(const std::string& path, DWORD sharing)
+      : handle_(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                            sharing, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << path;
+  }
+  ~OtherProgramsHandle() { CloseHandle(handle_); }
+  OtherProgramsHandle(const OtherProgramsHandle&) = delete;
+  OtherProgramsHandle& operator=(const OtherProgramsHandle&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
+void makeReadOnly(const std::string& path) {
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+}
+
+DWORD attributesOf(const std::string& path) {
+  return GetFileAttributesA(path.c_str());
+}
+
+std::string readAll(ReadOnlyFile& file, std::size_t bufferSize) {
+  std::string bytes;
+  std::vector<char> buffer(bufferSize);
+  while (const std::size_t got = file.readSome(buffer.data(), buffer.size())) {
+    bytes.append(buffer.data(), got);
+  }
+  return bytes;
+}
+
+std::string readAt(UserFile& file, std::uint64_t offset, std::size_t size) {
+  std::string bytes(size, '\0');
+  bytes.resize(file.readAt(offset, bytes.data(), size));
+  return bytes;
+}
+
+class ReadOnlyFileTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+};
+
+TEST_F(ReadOnlyFileTest, ReadsEveryByteWithLargeAndSmallBuffers) {
+  std::string bytes;
+  for (int i = 0; i < 3 << 20; ++i) bytes += static_cast<char>(i * 7);
+  writeFile(dir_.file("CALLERS.LOG"), bytes);
+  for (const std::size_t bufferSize : {std::size_t{1} << 24, std::size_t{512}}) {
+    ReadOnlyFile file(dir_.file("CALLERS.LOG"));
+    EXPECT_EQ(file.sizeWhenOpened(), bytes.size());
+    EXPECT_EQ(readAll(file, bufferSize), bytes) << bufferSize;
+  }
+}
+
+TEST_F(ReadOnlyFileTest, FindsTheFileRegardlessOfCase) {
+  std::filesystem::create_directories(dir_.file("Bbs/Logs"));
+  writeFile(dir_.file("Bbs/Logs/callers.log"), "logged on\r\n");
+  ReadOnlyFile file(dir_.path() + "\\BBS\\LOGS\\CALLERS.LOG");
+  EXPECT_EQ(readAll(file, 512), "logged on\r\n");
+}
+
+TEST_F(ReadOnlyFileTest, ReadsAFileOtherProgramsHaveOpen) {
+  writeFile(dir_.file("CALLERS.LOG"), "logged on\r\n");
+  OtherProgramsHandle board(dir_.file("CALLERS.LOG"),
+                            FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ReadOnlyFile file(dir_.file("CALLERS.LOG"));
+  EXPECT_EQ(readAll(file, 512), "logged on\r\n");
+}
+
+TEST_F(ReadOnlyFileTest, ReportsWhyItCannotBeOpened) {
+  std::filesystem::create_directories(dir_.file("VEXTRL.CFG"));
+  writeFile(dir_.file("plain"), "");
+  writeFile(dir_.file("HELD.LOG"), "");
+  OtherProgramsHandle holder(dir_.file("HELD.LOG"), 0);
+  struct Case {
+    std::string path;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {dir_.file("MISSING.LOG"), msg::kFileNotFound},
+      {dir_.file("NODIR/CALLERS.LOG"), msg::kPathNotFound},
+      {dir_.path() + "\\PLAIN\\CALLERS.LOG", msg::kPathNotFound},
+      {dir_.file("VEXTRL.CFG"), msg::kAccessError},
+      {dir_.file("HELD.LOG"), msg::kPermissionDenied},
+      {dir_.file("CALLERS?.LOG"), msg::kBadFileName},
+      {dir_.file(std::string(300, 'L')), msg::kBadFileName},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failureOf([&] { ReadOnlyFile file(c.path); }), c.message)
+        << c.path;
+  }
+}
+
+TEST_F(ReadOnlyFileTest, MapsHostFailuresOfOpenAndRead) {
+  writeFile(dir_.file("CALLERS.LOG"), "data");
+  struct Case {
+    FileOperation operation;
+    int error;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {FileOperation::kOpen, ERROR_LOCK_VIOLATION, msg::kPermissionDenied},
+      {FileOperation::kOpen, ERROR_ACCESS_DENIED, msg::kAccessError},
+      {FileOperation::kOpen, ERROR_TOO_MANY_OPEN_FILES, msg::kFileNotFound},
+      {FileOperation::kOpen, ERROR_NOT_READY, msg::kDiskNotReady},
+      {FileOperation::kRead, ERROR_CRC, msg::kDeviceIoError},
+      {FileOperation::kRead, ERROR_NOT_READY, msg::kDiskNotReady},
+      {FileOperation::kRead, ERROR_LOCK_VIOLATION, msg::kPermissionDenied},
+  };
+  for (const Case& c : cases) {
+    ScopedFaultHook hook(failCall(c.operation, c.error));
+    EXPECT_EQ(failureOf([&] {
+                ReadOnlyFile file(dir_.file("CALLERS.LOG"));
+                readAll(file, 512);
+              }),
+              c.message)
+        << "error " << c.error;
+  }
+}
+
+class UserFileTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+};
+
+TEST_F(UserFileTest, CreatesAMissingFileEmptyUnderTheNameAsWritten) {
+  {
+    UserFile file(dir_.path() + "\\Users.Dat");
+    EXPECT_EQ(file.length(), 0u);
+    EXPECT_EQ(readAt(file, 0, 256), "");
+  }
+  EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"Users.Dat"});
+  EXPECT_EQ(std::filesystem::file_size(dir_.file("Users.Dat")), 0u);
+}
+
+TEST_F(UserFileTest, UsesAnExistingFileFoundRegardlessOfCase) {
+  writeFile(dir_.file("users.dat"), std::string(300, 'u'));
+  {
+    UserFile file(dir_.file("USERS.DAT"));
+    EXPECT_EQ(file.length(), 300u);
+  }
+  EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"users.dat"});
+}
+
+TEST_F(UserFileTest, ReadsRecordsByOffsetAndStopsAtTheEnd) {
+  const std::string bytes = std::string(256, 'a') + std::string(44, 'b');
+  writeFile(dir_.file("USERS.DAT"), bytes);
+  UserFile file(dir_.file("USERS.DAT"));
+  EXPECT_EQ(readAt(file, 0, 256), std::string(256, 'a'));
+  EXPECT_EQ(readAt(file, 256, 256), std::string(44, 'b'));
+  EXPECT_EQ(readAt(file, 512, 256), "");
+}
+
+TEST_F(UserFileTest, LeavesTheFileUnchangedWhileOtherNodesUseIt) {
+  const std::string bytes = std::string(256, 'r');
+  writeFile(dir_.file("USERS.DAT"), bytes);
+  const auto before = std::filesystem::last_write_time(dir_.file("USERS.DAT"));
+  {
+    OtherProgramsHandle node(dir_.file("USERS.DAT"),
+                             FILE_SHARE_READ | FILE_SHARE_WRITE);
+    UserFile file(dir_.file("USERS.DAT"));
+    EXPECT_EQ(readAt(file, 0, 256), bytes);
+  }
+  EXPECT_EQ(readFile(dir_.file("USERS.DAT")), bytes);
+  EXPECT_EQ(std::filesystem::last_write_time(dir_.file("USERS.DAT")), before);
+}
+
+TEST_F(UserFileTest, ReadsAReadOnlyFile) {
+  writeFile(dir_.file("USERS.DAT"), "record");
+  makeReadOnly(dir_.file("USERS.DAT"));
+  UserFile file(dir_.file("USERS.DAT"));
+  EXPECT_EQ(readAt(file, 0, 256), "record");
+}
+
+TEST_F(UserFileTest, FallsBackToReadingOnlyWhenWritingIsRefused) {
+  writeFile(dir_.file("USERS.DAT"), "record");
+  for (const int refusal : {ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT}) {
+    ScopedFaultHook hook(failFirstCalls(FileOperation::kOpen, refusal, 2));
+    UserFile file(dir_.file("USERS.DAT"));
+    EXPECT_EQ(file.length(), 6u) << "error " << refusal;
+    EXPECT_EQ(readAt(file, 0, 256), "record") << "error " << refusal;
+  }
+}
+
+TEST_F(UserFileTest, CannotReadAFileOpenedForWritingOnly) {
+  writeFile(dir_.file("USERS.DAT"), "record");
+  ScopedFaultHook hook(
+      failFirstCalls(FileOperation::kOpen, ERROR_ACCESS_DENIED, 1));
+  UserFile file(dir_.file("USERS.DAT"));
+  EXPECT_EQ(failureOf([&] { readAt(file, 0, 256); }), msg::kAccessError);
+}
+
+TEST_F(UserFileTest, OpensAFileAnotherProgramCreatedMeanwhile) {
+  const std::string path = dir_.file("USERS.DAT");
+  // The second open is the creation; just before it, the file appears.
+  ScopedFaultHook hook([=, calls = 0](FileOperation operation,
+                                      std::string_view) mutable {
+    if (operation == FileOperation::kOpen && ++calls == 2) {
+      writeFile(path, "theirs");
+    }
+    return 0;
+  });
+  UserFile file(path);
+  EXPECT_EQ(readAt(file, 0, 256), "theirs");
+}
+
+TEST_F(UserFileTest, ReportsWhyItCannotBeOpenedOrCreated) {
+  writeFile(dir_.file("EXISTS.DAT"), "x");
+  writeFile(dir_.file("HELD.DAT"), "x");
+  OtherProgramsHandle holder(dir_.file("HELD.DAT"), 0);
+  std::filesystem::create_directories(dir_.file("USERS.DAT"));
+  struct Case {
+    std::string name;
+    FaultHook hook;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {"NODIR/USERS.DAT", nullptr, msg::kPathNotFound},
+      {"USERS.DAT", nullptr, msg::kAccessError},
+      {"HELD.DAT", nullptr, msg::kPermissionDenied},
+      {"USERS*.DAT", nullptr, msg::kBadFileName},
+      {"EXISTS.DAT", failCall(FileOperation::kOpen, ERROR_ACCESS_DENIED),
+       msg::kAccessError},
+      {"EXISTS.DAT", failCall(FileOperation::kOpen, ERROR_SHARING_VIOLATION),
+       msg::kPermissionDenied},
+      {"EXISTS.DAT", failCall(FileOperation::kOpen, ERROR_TOO_MANY_OPEN_FILES),
+       msg::kAccessError},
+      // The first open finds no file; the second is the creation.
+      {"NEW.DAT", failCall(FileOperation::kOpen, ERROR_CANNOT_MAKE, 2),
+       msg::kTooManyFiles},
+      {"NEW.DAT", failCall(FileOperation::kOpen, ERROR_DISK_FULL, 2),
+       msg::kTooManyFiles},
+      {"NEW.DAT", failCall(FileOperation::kOpen, ERROR_ACCESS_DENIED, 2),
+       msg::kAccessError},
+      {"NEW.DAT", failCall(FileOperation::kOpen, ERROR_TOO_MANY_OPEN_FILES, 2),
+       msg::kAccessError},
+  };
+  for (const Case& c : cases) {
+    ScopedFaultHook hook(c.hook);
+    EXPECT_EQ(failureOf([&] { UserFile file(dir_.file(c.name)); }),
+              c.message)
+        << c.name;
+    EXPECT_FALSE(fileExists(dir_.file("NEW.DAT")));
+  }
+}
+
+TEST_F(UserFileTest, MapsFailuresOfMeasuringAndReading) {
+  writeFile(dir_.file("USERS.DAT"), std::string(256, 'r'));
+  UserFile file(dir_.file("USERS.DAT"));
+  ScopedFaultHook hook(failCall(FileOperation::kRead, ERROR_READ_FAULT));
+  EXPECT_EQ(failureOf([&] { file.length(); }), msg::kDeviceIoError);
+  EXPECT_EQ(failureOf([&] { readAt(file, 0, 256); }), msg::kDeviceIoError);
+}
+
+class BulletinFileTest : public ::testing::Test {
+ protected:
+  void write(BulletinFile& file, std::string_view bytes) {
+    file.writeAll(bytes.data(), bytes.size());
+  }
+  std::vector<std::string> names() const {
+    return listDirectory(dir_.path());
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(BulletinFileTest, CreatesAMissingBulletinUnderTheNameAsWritten) {
+  {
+    BulletinFile file(dir_.path() + "\\Today.BBS");
+    write(file, "line 1\r\n");
+    write(file, std::string(100000, 'x'));
+    file.commit();
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"Today.BBS"});
+  EXPECT_EQ(readFile(dir_.file("Today.BBS")),
+            "line 1\r\n" + std::string(100000, 'x'));
+}
+
+TEST_F(BulletinFileTest, ReplacesTheWholeBulletinUnderItsOwnName) {
+  writeFile(dir_.file("today.bbs"), std::string(5000, 'o'));
+  {
+    BulletinFile file(dir_.file("TODAY.BBS"));
+    write(file, "new");
+    EXPECT_EQ(readFile(dir_.file("today.bbs")), std::string(5000, 'o'));
+    file.commit();
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"today.bbs"});
+  EXPECT_EQ(readFile(dir_.file("today.bbs")), "new");
+}
+
+TEST_F(BulletinFileTest, AReplacedBulletinKeepsItsHiddenAndSystemMarks) {
+  for (const DWORD marks : {DWORD{FILE_ATTRIBUTE_HIDDEN},
+                            DWORD{FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM}}) {
+    writeFile(dir_.file("TODAY.BBS"), "old");
+    ASSERT_TRUE(SetFileAttributesA(dir_.file("TODAY.BBS").c_str(), marks));
+    {
+      BulletinFile file(dir_.file("TODAY.BBS"));
+      write(file, "new");
+      file.commit();
+    }
+    EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
+    EXPECT_EQ(attributesOf(dir_.file("TODAY.BBS")) &
+                  (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+              marks);
+    SetFileAttributesA(dir_.file("TODAY.BBS").c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+TEST_F(BulletinFileTest, LeavesThePreviousBulletinWhenNotCommitted) {
+  writeFile(dir_.file("TODAY.BBS"), "old");
+  {
+    BulletinFile file(dir_.file("TODAY.BBS"));
+    write(file, "half of a new one");
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
+  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "old");
+}
+
+TEST_F(BulletinFileTest, TwoWritersAtOnceEachReplaceItWhole) {
+  BulletinFile first(dir_.file("TODAY.BBS"));
+  // The second finds the first's temporary held, and leaves it.
+  BulletinFile second(dir_.file("TODAY.BBS"));
+  write(first, "first");
+  write(second, "second");
+  first.commit();
+  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "first");
+  second.commit();
+  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "second");
+  EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
+}
+
+TEST_F(BulletinFileTest, RemovesTheTemporariesOfRunsThatDiedOnly) {
+  const std::vector<std::string> dead = {".TODAY.BBS.a1B2c3",
+                                         ".today.bbs.ZZZZZZ"};
+  const std::vector<std::string> others = {
+      ".TODAY.BBS.a1B2c",   ".TODAY.BBS.a1B2c3d", ".TODAY.BBS.a1-2c3",
+      ".TODAY.ANS.a1B2c3",  "TODAY.BBS.a1B2c3",   ".TODAY.BBS.live01"};
+  for (const std::string& name : dead) writeFile(dir_.file(name), "dead");
+  for (const std::string& name : others) writeFile(dir_.file(name), "keep");
+  {
+    // A live run holds its temporary without delete sharing.
+    OtherProgramsHandle live(dir_.file(".TODAY.BBS.live01"), FILE_SHARE_READ);
+    BulletinFile file(dir_.file("TODAY.BBS"));
+    file.commit();
+  }
+  std::vector<std::string> expected = others;
+  expected.push_back("TODAY.BBS");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
+}
+
+TEST_F(BulletinFileTest, AFailureLeavesThePreviousBulletinAsItWas) {
+  const std::string previous("previous\r\n\x1a\0tail", 15);
+  struct Case {
+    FileOperation operation;
+    int error;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {FileOperation::kOpen, ERROR_ACCESS_DENIED, msg::kAccessError},
+      {FileOperation::kOpen, ERROR_SHARING_VIOLATION, msg::kPermissionDenied},
+      {FileOperation::kOpen, ERROR_TOO_MANY_OPEN_FILES, msg::kTooManyFiles},
+      {FileOperation::kWrite, ERROR_DISK_FULL, msg::kDiskFull},
+      {FileOperation::kWrite, ERROR_HANDLE_DISK_FULL, msg::kDiskFull},
+      {FileOperation::kWrite, ERROR_WRITE_PROTECT, msg::kPermissionDenied},
+      {FileOperation::kWrite, ERROR_WRITE_FAULT, msg::kDeviceFault},
+      {FileOperation::kWrite, ERROR_NOT_READY, msg::kDiskNotReady},
+      {FileOperation::kFlush, ERROR_GEN_FAILURE, msg::kDeviceIoError},
+      {FileOperation::kFlush, ERROR_DISK_FULL, msg::kDiskFull},
+      {FileOperation::kRename, ERROR_NOT_SAME_DEVICE, msg::kDeviceIoError},
+      {FileOperation::kRename, ERROR_ACCESS_DENIED, msg::kPermissionDenied},
+      {FileOperation::kRename, ERROR_SHARING_VIOLATION,
+       msg::kPermissionDenied},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("error " + std::to_string(c.error));
+    writeFile(dir_.file("TODAY.BBS"), previous);
+    ScopedFaultHook hook(failCall(c.operation, c.error));
+    EXPECT_EQ(failureOf([&] {
+                BulletinFile file(dir_.file("TODAY.BBS"));
+                write(file, "replacement");
+                file.commit();
+              }),
+              c.message);
+    EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
+    EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), previous);
+  }
+}
+
+// Windows reports no error of its own on closing a file; one reported all
+// the same comes after the bulletin is in place, which it leaves there.
+TEST_F(BulletinFileTest, AFailedCloseLeavesTheNewBulletinInPlace) {
+  writeFile(dir_.file("TODAY.BBS"), "old");
+  ScopedFaultHook hook(failCall(FileOperation::kClose, ERROR_GEN_FAILURE));
+  EXPECT_EQ(failureOf([&] {
+              BulletinFile file(dir_.file("TODAY.BBS"));
+              write(file, "new");
+              file.commit();
+            }),
+            msg::kDeviceIoError);
+  EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
+  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
+}
+
+TEST_F(BulletinFileTest, AFailedFirstBulletinLeavesNoFile) {
+  ScopedFaultHook hook(failCall(FileOperation::kWrite, ERROR_DISK_FULL));
+  EXPECT_EQ(failureOf([&] {
+              BulletinFile file(dir_.file("TODAY.BBS"));
+              write(file, "text");
+            }),
+            msg::kDiskFull);
+  EXPECT_EQ(names(), std::vector<std::string>{});
+}
+
+TEST_F(BulletinFileTest, ReportsWhyItCannotBeOpened) {
+  std::filesystem::create_directories(dir_.file("TODAY.ANS"));
+  writeFile(dir_.file("plain"), "");
+  writeFile(dir_.file("READONLY.BBS"), "old");
+  makeReadOnly(dir_.file("READONLY.BBS"));
+  writeFile(dir_.file("SHOWN.BBS"), "old");
+  // The board shows it to a caller, and lets no one delete it meanwhile.
+  OtherProgramsHandle reader(dir_.file("SHOWN.BBS"),
+                             FILE_SHARE_READ | FILE_SHARE_WRITE);
+  struct Case {
+    std::string path;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {dir_.file("TODAY.ANS"), msg::kAccessError},
+      {dir_.file("READONLY.BBS"), msg::kAccessError},
+      {dir_.file("SHOWN.BBS"), msg::kPermissionDenied},
+      {dir_.path() + "\\NODIR\\TODAY.BBS", msg::kPathNotFound},
+      {dir_.path() + "\\PLAIN\\TODAY.BBS", msg::kPathNotFound},
+      {dir_.file("TO|DAY.BBS"), msg::kBadFileName},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failureOf([&] { BulletinFile file(c.path); }), c.message)
+        << c.path;
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"READONLY.BBS", "SHOWN.BBS",
+                                               "TODAY.ANS", "plain"}));
+  SetFileAttributesA(dir_.file("READONLY.BBS").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A stop (Ctrl-C, the console closed) while a bulletin is written, in a
+// process of its own, which the stop ends. The directory is handed to it in
+// the environment, as the death test runs this test again from its start.
+TEST_F(BulletinFileTest, AStopRemovesTheTemporaryAndKeepsThePrevious) {
+  constexpr char kShared[] = "VEXTREL_STOP_TEST_DIRECTORY";
+  const char* inherited = std::getenv(kShared);
+  const std::string directory = inherited ? inherited : dir_.path();
+  if (!inherited) _putenv_s(kShared, directory.c_str());
+  const std::string target = directory + "\\TODAY.BBS";
+  writeFile(target, "old");
+  EXPECT_EXIT(
+      {
+        BulletinFile file(target);
+        const std::string half(200000, 'h');
+        file.writeAll(half.data(), half.size());
+        removeHeldTemporaryOnStop();
+        ExitProcess(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+  _putenv_s(kShared, "");
+  EXPECT_EQ(listDirectory(directory), std::vector<std::string>{"TODAY.BBS"});
+  EXPECT_EQ(readFile(target), "old");
+}
+
+}  // namespace
+}  // namespace vextrel
