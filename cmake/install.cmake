@@ -1,3 +1,9 @@
+# A Windows build packs a ZIP file instead (see install_windows.cmake).
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/install_windows.cmake)
+  return()
+endif()
+
 # Installation and packaging: the program goes to bin/, its manual page to
 # share/man/man1/ and its copyright file and changelog to share/doc/vextrel/
 # under the install prefix; `cpack -G DEB` packs the same files under /usr
