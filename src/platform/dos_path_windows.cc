@@ -22,6 +22,20 @@ bool startsWithDrive(std::string_view path) {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
+// The longest name of one directory or file that Windows's file systems
+// take, in UTF-16 units.
+constexpr std::size_t kLongestName = 255;
+
+// True when some name along `path` is longer than any file system takes.
+bool hasOverlongName(std::wstring_view path) {
+  std::size_t length = 0;
+  for (const wchar_t c : path) {
+    length = c == L'\\' || c == L'/' ? 0 : length + 1;
+    if (length > kLongestName) return true;
+  }
+  return false;
+}
+
 bool driveExists(char letter) {
   const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
   return GetDriveTypeW(root) != DRIVE_NO_ROOT_DIR;
@@ -37,7 +51,9 @@ std::string resolveDosPath(std::string_view dosPath, const Where& where) {
     const bool fromRoot = dosPath.size() > 2 && isSeparator(dosPath[2]);
     fail(fromRoot ? msg::kPathNotFound : msg::kDeviceUnavailable, where);
   }
-  return utf8FromWide(wideFromCodePage437(dosPath));
+  const std::wstring path = wideFromCodePage437(dosPath);
+  if (hasOverlongName(path)) fail(msg::kBadFileName, where);
+  return utf8FromWide(path);
 }
 
 }  // namespace vextrel

@@ -25,10 +25,10 @@ char missingDrive() {
 }
 
 TEST(ResolveDosPathTest, KeepsThePathAsWindowsTakesIt) {
-  for (const std::string path :
-       {"C:\\BBS\\CALLERS.LOG", "C:CALLERS.LOG", "c:\\bbs\\users.dat",
+  for (const std::string& path : std::vector<std::string>{
+           "C:\\BBS\\CALLERS.LOG", "C:CALLERS.LOG", "c:\\bbs\\users.dat",
         "\\BBS\\TODAY.BBS", "..\\LOGS\\CALLERS.LOG", "TODAY.BBS",
-        "C:/BBS/TODAY.BBS"}) {
+        "C:/BBS/TODAY.BBS", "C:\\" + std::string(255, 'N')}) {
     EXPECT_EQ(resolveDosPath(path), path);
   }
 }
@@ -44,6 +44,8 @@ TEST(ResolveDosPathTest, RejectsInvalidNames) {
   for (const char c : std::string_view("*?\"+,:;<=>[]|")) {
     paths.push_back(std::string("C:\\BBS\\TO") + c + "DAY");
   }
+  // Longer than any name a Windows file system takes.
+  paths.push_back("C:\\BBS\\" + std::string(256, 'N') + "\\TODAY.BBS");
   for (const char c : {'\x01', '\x09', '\x1F'}) {
     paths.push_back(std::string("TODAY") + c + ".BBS");
   }

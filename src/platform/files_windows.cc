@@ -175,20 +175,31 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN |
                                   FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// The name of `target` as its directory holds it, whatever letter case the
+// settings wrote it in; `target`'s own when the host cannot tell.
+std::string ownName(const std::string& target) {
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW(wideFromUtf8(target).c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return target;
+  FindClose(search);
+  return target.substr(0, nameStart(target)) + utf8FromWide(entry.cFileName);
+}
+
 // Ends the run when an existing `target` may not be replaced: it is a
 // directory, read-only, or held by another program. Gives what the
 // replacement needs of it, or nothing when there is no such file yet.
 std::optional<PreviousBulletin> replaceableTarget(const std::string& target,
                                                   const Where& where) {
-  WIN32_FIND_DATAW entry;
-  const HANDLE search = FindFirstFileW(wideFromUtf8(target).c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) {
+  const DWORD attributes = GetFileAttributesW(wideFromUtf8(target).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) return std::nullopt;
     fail(openFailureMessage(OpenMode::kBulletin, error, true), where);
   }
-  FindClose(search);
-  if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  // Windows replaces no read-only file; said here, before anything is
+  // written, as for a directory.
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) !=
+      0) {
     fail(msg::kAccessError, where);
   }
   // Replacing it takes writing to it and deleting it.
@@ -200,9 +211,7 @@ std::optional<PreviousBulletin> replaceableTarget(const std::string& target,
     fail(openFailureMessage(OpenMode::kBulletin, error, false), where);
   }
   CloseHandle(probe);
-  return PreviousBulletin{
-      target.substr(0, nameStart(target)) + utf8FromWide(entry.cFileName),
-      entry.dwFileAttributes & kKeptAttributes};
+  return PreviousBulletin{ownName(target), attributes & kKeptAttributes};
 }
 
 // Renames open `file` to host path `target`, replacing a file of that name.
