@@ -5,8 +5,9 @@
 # again under AddressSanitizer and UndefinedBehaviorSanitizer; the reading
 # and scanning tests, whose threads read ahead, under ThreadSanitizer; each
 # fuzz target for a bounded time; valgrind memcheck on the end-to-end tests;
-# then the reliability summary; and last the whole suite cross-built for
-# 64-bit ARM Linux and run under qemu-user.
+# then the reliability summary; the whole suite cross-built for 64-bit ARM
+# Linux and run under qemu-user; and last the unit and end-to-end tests
+# cross-built for Windows and run under wine.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -66,3 +67,10 @@ cmake --preset aarch64
 cmake --build --preset aarch64 -j "$jobs"
 ctest --preset aarch64 -j "$jobs"
 echo "The aarch64 build and tests took $((SECONDS - started)) s"
+
+echo "== Unit and end-to-end tests cross-built for Windows and run under wine"
+started=$SECONDS
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
+echo "The Windows build and tests took $((SECONDS - started)) s"
