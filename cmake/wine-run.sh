@@ -12,6 +12,11 @@
 # "@YYYY-MM-DD hh:mm:ss"). Wine starts a program's children from its own
 # environment, not from the one they are given, so a test that fakes the
 # date of one run writes that file instead.
+#
+# The program's output and error output go to a file, shown once it ends:
+# wine's own background processes, which the first program of a session
+# starts, inherit them and outlive it, and would keep a pipe open long
+# after the program is done.
 set -eu
 
 prefix=$1
@@ -27,7 +32,7 @@ mkdir -p "$(dirname "$prefix")"
 (
   flock 9
   if [ ! -f "$prefix/system.reg" ]; then
-    "$wine" wineboot --init > /dev/null 2>&1
+    "$wine" wineboot --init > /dev/null 2>&1 9>&-
     # Until the new prefix is written out in full.
     server="$(dirname "$wine")/wineserver"
     [ -x "$server" ] || server=wineserver
@@ -35,17 +40,18 @@ mkdir -p "$(dirname "$prefix")"
   fi
 ) 9> "$prefix.lock"
 
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vextrel-wine-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+status=0
 if [ "${1:-}" = "--faketime" ]; then
   library=$2
   shift 2
-  clock_file=$(mktemp "${TMPDIR:-/tmp}/vextrel-faketime-XXXXXX")
-  rm -f "$clock_file"
-  status=0
-  LD_PRELOAD="$library" FAKETIME_TIMESTAMP_FILE="$clock_file" \
+  LD_PRELOAD="$library" FAKETIME_TIMESTAMP_FILE="$scratch/clock" \
     FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    VEXTREL_FAKETIME_FILE="$clock_file" "$wine" "$@" || status=$?
-  rm -f "$clock_file"
-  exit "$status"
+    VEXTREL_FAKETIME_FILE="$scratch/clock" \
+    "$wine" "$@" > "$scratch/output" 2>&1 || status=$?
+else
+  "$wine" "$@" > "$scratch/output" 2>&1 || status=$?
 fi
-
-exec "$wine" "$@"
+cat "$scratch/output"
+exit "$status"
