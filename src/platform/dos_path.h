@@ -3,6 +3,9 @@
 // variable VEXTREL_DRIVE_X names the host directory of drive X. The host's
 // names are case-sensitive and DOS names are not, so every existing component
 // is found regardless of ASCII letter case.
+// On Windows (dos_path_windows.cc) DOS paths are the host's own: drive
+// letters are real drives, with no map, case is the file system's matter,
+// and the host path is the path's code page 437 bytes in UTF-8.
 #ifndef VEXTREL_PLATFORM_DOS_PATH_H_
 #define VEXTREL_PLATFORM_DOS_PATH_H_
 
