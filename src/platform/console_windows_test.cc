@@ -135,10 +135,9 @@ TEST(ConsoleTest, SurvivesAClosedOrBrokenOutput) {
 TEST(ConsoleTest, IsInteractiveOnlyWithBothEndsOnTheConsole) {
   ConsoleHandles console;
   if (!console.usable()) GTEST_SKIP() << kNoConsole;
-  const HANDLE nothing =
-      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                  0, nullptr);
+  const HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
   {
     Redirection input(STD_INPUT_HANDLE, console.keyboard);
     Redirection output(STD_OUTPUT_HANDLE, console.screen);

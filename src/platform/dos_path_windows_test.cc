@@ -27,16 +27,18 @@ char missingDrive() {
 TEST(ResolveDosPathTest, KeepsThePathAsWindowsTakesIt) {
   for (const std::string& path : std::vector<std::string>{
            "C:\\BBS\\CALLERS.LOG", "C:CALLERS.LOG", "c:\\bbs\\users.dat",
-        "\\BBS\\TODAY.BBS", "..\\LOGS\\CALLERS.LOG", "TODAY.BBS",
-        "C:/BBS/TODAY.BBS", "C:\\" + std::string(255, 'N')}) {
+           "\\BBS\\TODAY.BBS", "..\\LOGS\\CALLERS.LOG", "TODAY.BBS",
+           "C:/BBS/TODAY.BBS", "C:\\" + std::string(255, 'N')}) {
     EXPECT_EQ(resolveDosPath(path), path);
   }
 }
 
 TEST(ResolveDosPathTest, TakesTheBytesAsCodePage437) {
   // u with diaeresis, a box rule and the Greek beta of the PC's set.
-  EXPECT_EQ(resolveDosPath("C:\\\x81" "BER\\\xC4\xE1.LOG"),
-            "C:\\\xC3\xBC" "BER\\\xE2\x94\x80\xC3\x9F.LOG");
+  EXPECT_EQ(resolveDosPath("C:\\\x81"
+                           "BER\\\xC4\xE1.LOG"),
+            "C:\\\xC3\xBC"
+            "BER\\\xE2\x94\x80\xC3\x9F.LOG");
 }
 
 TEST(ResolveDosPathTest, RejectsInvalidNames) {

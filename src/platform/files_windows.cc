@@ -47,8 +47,7 @@ int fdOf(HANDLE handle) { return HandleToLong(handle); }
 // GetLastError when it fails. The fault hook, asked under `hookPath` first,
 // may fail it instead. Gives the host error, 0 when the call succeeded.
 template <typename Call>
-DWORD hostCall(FileOperation operation, std::string_view hookPath,
-               Call call) {
+DWORD hostCall(FileOperation operation, std::string_view hookPath, Call call) {
   if (const int fault = injectedFault(operation, hookPath)) {
     return static_cast<DWORD>(fault);
   }
@@ -57,8 +56,8 @@ DWORD hostCall(FileOperation operation, std::string_view hookPath,
 
 // Opens host path `hostPath` into `file`; gives the host error, or 0.
 DWORD openHost(std::string_view hookPath, const std::string& hostPath,
-               DWORD access, DWORD sharing, DWORD disposition,
-               DWORD attributes, HANDLE& file) {
+               DWORD access, DWORD sharing, DWORD disposition, DWORD attributes,
+               HANDLE& file) {
   const std::wstring path = wideFromUtf8(hostPath);
   return hostCall(FileOperation::kOpen, hookPath, [&] {
     file = CreateFileW(path.c_str(), access, sharing, nullptr, disposition,
@@ -95,11 +94,10 @@ bool isAccessRefusal(DWORD error) {
 // Opens an existing user file read-write, else write-only, else read-only.
 DWORD openForRecords(const std::string& hostPath, HANDLE& file) {
   DWORD error = 0;
-  for (const DWORD access :
-       {GENERIC_READ | GENERIC_WRITE, DWORD{GENERIC_WRITE},
-        DWORD{GENERIC_READ}}) {
-    error = openHost(hostPath, hostPath, access, kShareReadWrite,
-                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, file);
+  for (const DWORD access : {GENERIC_READ | GENERIC_WRITE, DWORD{GENERIC_WRITE},
+                             DWORD{GENERIC_READ}}) {
+    error = openHost(hostPath, hostPath, access, kShareReadWrite, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, file);
     if (error == 0 || !isAccessRefusal(error)) break;
   }
   return error;
@@ -204,10 +202,10 @@ std::optional<PreviousBulletin> replaceableTarget(const std::string& target,
   }
   // Replacing it takes writing to it and deleting it.
   HANDLE probe;
-  if (const DWORD error = openHost(
-          target, target, GENERIC_WRITE | DELETE,
-          kShareReadWrite | FILE_SHARE_DELETE, OPEN_EXISTING,
-          FILE_ATTRIBUTE_NORMAL, probe)) {
+  if (const DWORD error =
+          openHost(target, target, GENERIC_WRITE | DELETE,
+                   kShareReadWrite | FILE_SHARE_DELETE, OPEN_EXISTING,
+                   FILE_ATTRIBUTE_NORMAL, probe)) {
     fail(openFailureMessage(OpenMode::kBulletin, error, false), where);
   }
   CloseHandle(probe);
@@ -259,8 +257,7 @@ ReadOnlyFile::~ReadOnlyFile() { closeQuietly(hostPath_, fd_); }
 std::size_t ReadOnlyFile::readSome(char* buffer, std::size_t size) {
   DWORD got = 0;
   const DWORD error = hostCall(FileOperation::kRead, hostPath_, [&] {
-    return ReadFile(handleOf(fd_), buffer, hostChunk(size), &got, nullptr) !=
-           0;
+    return ReadFile(handleOf(fd_), buffer, hostChunk(size), &got, nullptr) != 0;
   });
   // A pipe whose writer has gone has come to its end.
   if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
@@ -399,9 +396,8 @@ void BulletinFile::abandon(int error, const Where& where) {
 void BulletinFile::discard() {
   if (fd_ == -1) return;
   const HANDLE file = handleOf(fd_);
-  const bool marked = letGoOfTemporary([&] {
-                        return DWORD{markForRemoval(file)};
-                      }) != 0;
+  const bool marked =
+      letGoOfTemporary([&] { return DWORD{markForRemoval(file)}; }) != 0;
   closeQuietly(targetPath_, fd_);
   if (!marked) DeleteFileW(wideFromUtf8(temporaryPath_).c_str());
   temporaryPath_.clear();

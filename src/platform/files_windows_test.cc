@@ -58,9 +58,9 @@ FaultHook failFirstCalls(FileOperation operation, int error, int count) {
 class OtherProgramsHandle {
  public:
   OtherProgramsHandle(const std::string& path, DWORD sharing)
-      : handle_(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                            sharing, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr)) {
+      : handle_(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, sharing,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr)) {
     EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << path;
   }
   ~OtherProgramsHandle() { CloseHandle(handle_); }
@@ -103,7 +103,8 @@ TEST_F(ReadOnlyFileTest, ReadsEveryByteWithLargeAndSmallBuffers) {
   std::string bytes;
   for (int i = 0; i < 3 << 20; ++i) bytes += static_cast<char>(i * 7);
   writeFile(dir_.file("CALLERS.LOG"), bytes);
-  for (const std::size_t bufferSize : {std::size_t{1} << 24, std::size_t{512}}) {
+  for (const std::size_t bufferSize :
+       {std::size_t{1} << 24, std::size_t{512}}) {
     ReadOnlyFile file(dir_.file("CALLERS.LOG"));
     EXPECT_EQ(file.sizeWhenOpened(), bytes.size());
     EXPECT_EQ(readAll(file, bufferSize), bytes) << bufferSize;
@@ -251,13 +252,13 @@ TEST_F(UserFileTest, CannotReadAFileOpenedForWritingOnly) {
 TEST_F(UserFileTest, OpensAFileAnotherProgramCreatedMeanwhile) {
   const std::string path = dir_.file("USERS.DAT");
   // The second open is the creation; just before it, the file appears.
-  ScopedFaultHook hook([=, calls = 0](FileOperation operation,
-                                      std::string_view) mutable {
-    if (operation == FileOperation::kOpen && ++calls == 2) {
-      writeFile(path, "theirs");
-    }
-    return 0;
-  });
+  ScopedFaultHook hook(
+      [=, calls = 0](FileOperation operation, std::string_view) mutable {
+        if (operation == FileOperation::kOpen && ++calls == 2) {
+          writeFile(path, "theirs");
+        }
+        return 0;
+      });
   UserFile file(path);
   EXPECT_EQ(readAt(file, 0, 256), "theirs");
 }
@@ -295,8 +296,7 @@ TEST_F(UserFileTest, ReportsWhyItCannotBeOpenedOrCreated) {
   };
   for (const Case& c : cases) {
     ScopedFaultHook hook(c.hook);
-    EXPECT_EQ(failureOf([&] { UserFile file(dir_.file(c.name)); }),
-              c.message)
+    EXPECT_EQ(failureOf([&] { UserFile file(dir_.file(c.name)); }), c.message)
         << c.name;
     EXPECT_FALSE(fileExists(dir_.file("NEW.DAT")));
   }
@@ -315,9 +315,7 @@ class BulletinFileTest : public ::testing::Test {
   void write(BulletinFile& file, std::string_view bytes) {
     file.writeAll(bytes.data(), bytes.size());
   }
-  std::vector<std::string> names() const {
-    return listDirectory(dir_.path());
-  }
+  std::vector<std::string> names() const { return listDirectory(dir_.path()); }
 
   TempDir dir_;
 };
@@ -347,9 +345,9 @@ TEST_F(BulletinFileTest, ReplacesTheWholeBulletinUnderItsOwnName) {
 }
 
 TEST_F(BulletinFileTest, AReplacedBulletinKeepsItsHiddenAndSystemMarks) {
-  for (const DWORD marks : {DWORD{FILE_ATTRIBUTE_HIDDEN},
-                            DWORD{FILE_ATTRIBUTE_HIDDEN |
-                                  FILE_ATTRIBUTE_SYSTEM}}) {
+  for (const DWORD marks :
+       {DWORD{FILE_ATTRIBUTE_HIDDEN},
+        DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}}) {
     writeFile(dir_.file("TODAY.BBS"), "old");
     ASSERT_TRUE(SetFileAttributesA(dir_.file("TODAY.BBS").c_str(), marks));
     {
@@ -392,8 +390,8 @@ TEST_F(BulletinFileTest, RemovesTheTemporariesOfRunsThatDiedOnly) {
   const std::vector<std::string> dead = {".TODAY.BBS.a1B2c3",
                                          ".today.bbs.ZZZZZZ"};
   const std::vector<std::string> others = {
-      ".TODAY.BBS.a1B2c",   ".TODAY.BBS.a1B2c3d", ".TODAY.BBS.a1-2c3",
-      ".TODAY.ANS.a1B2c3",  "TODAY.BBS.a1B2c3",   ".TODAY.BBS.live01"};
+      ".TODAY.BBS.a1B2c",  ".TODAY.BBS.a1B2c3d", ".TODAY.BBS.a1-2c3",
+      ".TODAY.ANS.a1B2c3", "TODAY.BBS.a1B2c3",   ".TODAY.BBS.live01"};
   for (const std::string& name : dead) writeFile(dir_.file(name), "dead");
   for (const std::string& name : others) writeFile(dir_.file(name), "keep");
   {
@@ -428,8 +426,7 @@ TEST_F(BulletinFileTest, AFailureLeavesThePreviousBulletinAsItWas) {
       {FileOperation::kFlush, ERROR_DISK_FULL, msg::kDiskFull},
       {FileOperation::kRename, ERROR_NOT_SAME_DEVICE, msg::kDeviceIoError},
       {FileOperation::kRename, ERROR_ACCESS_DENIED, msg::kPermissionDenied},
-      {FileOperation::kRename, ERROR_SHARING_VIOLATION,
-       msg::kPermissionDenied},
+      {FileOperation::kRename, ERROR_SHARING_VIOLATION, msg::kPermissionDenied},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("error " + std::to_string(c.error));

@@ -58,9 +58,9 @@ class TwoDrives : public ::testing::Test {
                          logoffLine("Night Owl", "03/15/95", "10:30")}));
   }
 
-  ProgramResult run(const std::string& settings,
-                    std::vector<std::pair<std::string, std::string>>
-                        environment = {}) {
+  ProgramResult run(
+      const std::string& settings,
+      std::vector<std::pair<std::string, std::string>> environment = {}) {
     writeFile(board_.path() + "\\VEXTRL.CFG", settings);
     return runProgram(ProgramRun{VEXTREL_BINARY, board_.path(), "1995-03-15",
                                  std::move(environment)});
@@ -89,9 +89,8 @@ TEST_F(TwoDrives, DriveRelativePathsTakeThatDrivesCurrentDirectory) {
   // Windows keeps the current directory of each drive but the current one
   // in a variable named "=X:", as DOS kept one for each drive.
   const std::string drive = filesDrive();
-  const ProgramResult result =
-      run(settingsFile(drive, drive, drive + "TODAY"),
-          {{"=" + drive, files_.path()}});
+  const ProgramResult result = run(settingsFile(drive, drive, drive + "TODAY"),
+                                   {{"=" + drive, files_.path()}});
   ASSERT_EQ(result.exitStatus, 0) << result.output;
   EXPECT_EQ(listDirectory(files_.path()),
             (std::vector<std::string>{"CALLERS.LOG", "TODAY.ANS", "TODAY.BBS",
@@ -101,8 +100,9 @@ TEST_F(TwoDrives, DriveRelativePathsTakeThatDrivesCurrentDirectory) {
 TEST_F(TwoDrives, NamesAreCodePage437) {
   // "TüDAY" with the u with diaeresis of code page 437.
   const std::string bbs = files_.path() + "\\";
-  const ProgramResult result =
-      run(settingsFile(bbs, bbs, bbs + "T\x81" "DAY"));
+  const ProgramResult result = run(settingsFile(bbs, bbs,
+                                                bbs + "T\x81"
+                                                      "DAY"));
   ASSERT_EQ(result.exitStatus, 0) << result.output;
   const std::filesystem::path directory(files_.path());
   EXPECT_TRUE(std::filesystem::exists(directory / L"T\u00FCDAY.BBS"));

@@ -18,10 +18,9 @@ namespace {
 std::wstring wide(const std::string& text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
-  std::wstring result(
-      static_cast<std::size_t>(
-          MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
-      L'\0');
+  std::wstring result(static_cast<std::size_t>(MultiByteToWideChar(
+                          CP_UTF8, 0, text.data(), size, nullptr, 0)),
+                      L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(),
                       static_cast<int>(result.size()));
   return result;
@@ -54,9 +53,9 @@ class FakeDate {
     // every look at the clock and must never find half of it.
     const std::wstring partial = path_ + L".new";
     const std::string text = "@" + date + " 12:00:00\n";
-    const HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0,
-                                    nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD wrote = 0;
     WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &wrote,
               nullptr);
@@ -101,12 +100,11 @@ std::wstring environmentBlock(
     bool replaced = false;
     for (const auto& [name, value] : added) {
       const std::wstring prefix = wide(name) + L"=";
-      replaced = replaced ||
-                 CompareStringOrdinal(text.c_str(),
-                                      static_cast<int>(prefix.size()),
-                                      prefix.c_str(),
-                                      static_cast<int>(prefix.size()),
-                                      TRUE) == CSTR_EQUAL;
+      replaced =
+          replaced ||
+          CompareStringOrdinal(text.c_str(), static_cast<int>(prefix.size()),
+                               prefix.c_str(), static_cast<int>(prefix.size()),
+                               TRUE) == CSTR_EQUAL;
     }
     if (!replaced) block += text + L'\0';
   }
