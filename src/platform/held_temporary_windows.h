@@ -16,7 +16,8 @@ namespace vextrel {
 bool markForRemoval(HANDLE file);
 
 // Makes `file`, a handle with delete access, the temporary a stop removes;
-// the console's stop handler is installed with the first.
+// the console's stop handler is installed with the first. A run writes one
+// bulletin at a time, so one temporary is held at the most.
 void holdTemporary(HANDLE file);
 
 // Runs `lastStep`, the one that puts the held temporary in place or removes
