@@ -1,6 +1,7 @@
 #include "platform/interrupts.h"
 
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -34,6 +35,11 @@ struct TerminalRecord {
 
 std::array<TemporarySlot, RemovedOnInterrupt::kSlots> temporarySlots;
 TerminalRecord terminalRecord;
+
+// How many InterruptsHeld this thread has, and what the outermost of them
+// found the thread letting through.
+thread_local int holdDepth = 0;
+thread_local sigset_t maskBeforeHold;
 
 static_assert(std::atomic<int>::is_always_lock_free &&
                   std::atomic<bool>::is_always_lock_free,
@@ -96,12 +102,14 @@ void installInterruptHandling() {
 }
 
 InterruptsHeld::InterruptsHeld() {
+  if (holdDepth++ > 0) return;
   const sigset_t stop = stopSignalSet();
-  pthread_sigmask(SIG_BLOCK, &stop, &previous_);
+  pthread_sigmask(SIG_BLOCK, &stop, &maskBeforeHold);
 }
 
 InterruptsHeld::~InterruptsHeld() {
-  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  if (--holdDepth > 0) return;
+  pthread_sigmask(SIG_SETMASK, &maskBeforeHold, nullptr);
 }
 
 RemovedOnInterrupt::RemovedOnInterrupt(const std::string& path,

@@ -4,16 +4,22 @@
 // if it changed it, and then ends by that same signal, so that whoever
 // started it sees how it ended. The handler only does work that is safe in a
 // signal handler: the paths and the terminal state are prepared beforehand.
+//
+// On Windows the console's stop events (Ctrl-C, Ctrl-Break, the console
+// closed, logging off) stand for the signals. A Windows run holds its
+// temporary by the handle it writes through (held_temporary_windows.h), so
+// there only installInterruptHandling is defined; the classes below are
+// those of POSIX hosts.
 #ifndef VEXTREL_PLATFORM_INTERRUPTS_H_
 #define VEXTREL_PLATFORM_INTERRUPTS_H_
-
-#include <signal.h>
-#include <termios.h>
 
 #include <cstddef>
 #include <string>
 
 #include "base/where.h"
+
+// A POSIX terminal's settings.
+struct termios;
 
 namespace vextrel {
 
@@ -21,20 +27,19 @@ namespace vextrel {
 // stop signal that was ignored when the program started (nohup) stays
 // ignored. A file-size limit makes writes fail ("Disk full") rather than
 // end the run, and a console that went away shows up as failed writes.
+// On Windows it installs the console's stop handler.
 void installInterruptHandling();
 
 // Keeps the stop signals from being handled while it lives, so that a file
 // is created and recorded, or put in place and forgotten, as one step.
-// Signals that arrive meanwhile are handled when it goes.
+// Signals that arrive meanwhile are handled when it goes. Holds nest: the
+// outermost puts back what the thread let through before it.
 class InterruptsHeld {
  public:
   InterruptsHeld();
   ~InterruptsHeld();
   InterruptsHeld(const InterruptsHeld&) = delete;
   InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
- private:
-  sigset_t previous_;
 };
 
 // A temporary file that a stop signal removes while the object lives.
@@ -59,7 +64,7 @@ class RemovedOnInterrupt {
 class TerminalRestoredOnInterrupt {
  public:
   // Records `saved`, the settings of terminal `fd` before they are changed.
-  TerminalRestoredOnInterrupt(int fd, const termios& saved);
+  TerminalRestoredOnInterrupt(int fd, const ::termios& saved);
   ~TerminalRestoredOnInterrupt();
   TerminalRestoredOnInterrupt(const TerminalRestoredOnInterrupt&) = delete;
   TerminalRestoredOnInterrupt& operator=(const TerminalRestoredOnInterrupt&) =
