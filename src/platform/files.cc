@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <optional>
+#include <utility>
 
 #include "base/failure.h"
 #include "base/failure_messages.h"
@@ -218,8 +219,64 @@ std::size_t UserFile::readAt(std::uint64_t offset, char* buffer,
   return done;
 }
 
+// The temporary file of a bulletin being written, locked by this run, and
+// what puts it in the bulletin's place.
+class BulletinFile::Replacement {
+ public:
+  Replacement(std::string targetPath, const Where& where);
+  ~Replacement() { discard(); }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  // Writes all bytes; a full disk ends the run with "Disk full".
+  void writeAll(const char* data, std::size_t size);
+
+  // Flushes to disk, closes and puts the file in the bulletin's place.
+  void commit(const Where& where);
+
+ private:
+  // Gives up the temporary file and ends the run with host error `error`.
+  [[noreturn]] void abandon(int error, const Where& where);
+
+  // Creates a new temporary file that this run holds, giving it the
+  // owner and permissions of the `previous` file, when there is one.
+  void createTemporary(const std::optional<struct stat>& previous,
+                       const Where& where);
+
+  // Locks the new temporary file; false when another run took it first.
+  bool holdTemporary();
+
+  // Closes the descriptor that keeps the temporary file's lock, if open.
+  void releaseLock();
+
+  // Closes and removes the temporary file, if there is one.
+  void discard();
+
+  int fd_ = -1;
+  int lockHolder_ = -1;     // keeps the lock from closing until renaming
+  std::string targetPath_;  // the bulletin's own name
+  std::string
+      replacedPath_;  // the file renewed: the name, or its link's target
+  std::string temporaryPath_;
+  std::optional<RemovedOnInterrupt> removedOnInterrupt_;
+  Where where_;
+};
+
 BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
-    : targetPath_(resolveDosPath(dosPath, where)), where_(where) {
+    : replacement_(std::make_unique<Replacement>(resolveDosPath(dosPath, where),
+                                                 where)) {}
+
+BulletinFile::~BulletinFile() = default;
+
+void BulletinFile::writeAll(const char* data, std::size_t size) {
+  replacement_->writeAll(data, size);
+}
+
+void BulletinFile::commit(const Where& where) { replacement_->commit(where); }
+
+BulletinFile::Replacement::Replacement(std::string targetPath,
+                                       const Where& where)
+    : targetPath_(std::move(targetPath)), where_(where) {
   replacedPath_ = linkTarget(targetPath_, where);
   const std::optional<struct stat> previous =
       replaceableTarget(replacedPath_, where);
@@ -227,10 +284,8 @@ BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
   createTemporary(previous, where);
 }
 
-BulletinFile::~BulletinFile() { discard(); }
-
-void BulletinFile::createTemporary(const std::optional<struct stat>& previous,
-                                   const Where& where) {
+void BulletinFile::Replacement::createTemporary(
+    const std::optional<struct stat>& previous, const Where& where) {
   int error = EEXIST;
   for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
     const std::string candidate = temporaryNameFor(replacedPath_);
@@ -255,7 +310,7 @@ void BulletinFile::createTemporary(const std::optional<struct stat>& previous,
   fail(openFailureMessage(OpenMode::kBulletin, error, true), where);
 }
 
-bool BulletinFile::holdTemporary() {
+bool BulletinFile::Replacement::holdTemporary() {
   // Another run that removes the temporaries of runs gone may have taken
   // this one in the moment before it was locked: it is then made anew.
   if (hostCall(FileOperation::kLock, targetPath_,
@@ -271,7 +326,7 @@ bool BulletinFile::holdTemporary() {
          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-void BulletinFile::writeAll(const char* data, std::size_t size) {
+void BulletinFile::Replacement::writeAll(const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t wrote = hostCall(FileOperation::kWrite, targetPath_, [&] {
@@ -283,7 +338,7 @@ void BulletinFile::writeAll(const char* data, std::size_t size) {
   }
 }
 
-void BulletinFile::commit(const Where& where) {
+void BulletinFile::Replacement::commit(const Where& where) {
   if (hostCall(FileOperation::kFlush, targetPath_,
                [&] { return fsync(fd_); }) != 0) {
     abandon(errno, where);
@@ -311,17 +366,17 @@ void BulletinFile::commit(const Where& where) {
   syncDirectory(directoryOf(replacedPath_));
 }
 
-void BulletinFile::abandon(int error, const Where& where) {
+void BulletinFile::Replacement::abandon(int error, const Where& where) {
   discard();
   fail(transferFailureMessage(error), where);
 }
 
-void BulletinFile::releaseLock() {
+void BulletinFile::Replacement::releaseLock() {
   if (lockHolder_ >= 0) close(lockHolder_);
   lockHolder_ = -1;
 }
 
-void BulletinFile::discard() {
+void BulletinFile::Replacement::discard() {
   InterruptsHeld held;
   closeQuietly(targetPath_, fd_);
   if (!temporaryPath_.empty()) unlink(temporaryPath_.c_str());

@@ -3,17 +3,14 @@
 #ifndef VEXTREL_PLATFORM_FILES_H_
 #define VEXTREL_PLATFORM_FILES_H_
 
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/byte_stream.h"
 #include "base/where.h"
-#include "platform/interrupts.h"
 
 namespace vextrel {
 
@@ -35,7 +32,7 @@ class ReadOnlyFile : public ByteSource {
   std::uint64_t sizeWhenOpened() const { return sizeWhenOpened_; }
 
  private:
-  int fd_ = -1;
+  int fd_ = -1;  // the host's descriptor, or the 32 bits of a Windows handle
   std::string hostPath_;
   Where where_;
   std::uint64_t sizeWhenOpened_ = 0;
@@ -59,7 +56,7 @@ class UserFile {
                      const Where& where = Where::current());
 
  private:
-  int fd_ = -1;
+  int fd_ = -1;  // the host's descriptor, or the 32 bits of a Windows handle
   std::string hostPath_;
 };
 
@@ -67,9 +64,10 @@ class UserFile {
 // bulletin's directory, which replaces the bulletin only when commit() has
 // flushed it to disk; until then the previous bulletin stays as it was, and
 // an uncommitted file is removed when the object goes, or when a stop signal
-// ends the run. The temporary file is locked while it is written, and the
-// temporaries of runs that are gone are removed first. A bulletin that is a
-// symbolic link renews the link's final target, in the target's directory.
+// ends the run. The temporary file is held while it is written (locked; on
+// Windows, open without delete sharing), and the temporaries of runs that
+// are gone are removed first. A bulletin that is a symbolic link renews the
+// link's final target, in the target's directory.
 class BulletinFile : public ByteSink {
  public:
   explicit BulletinFile(std::string_view dosPath,
@@ -85,31 +83,10 @@ class BulletinFile : public ByteSink {
   void commit(const Where& where = Where::current());
 
  private:
-  // Gives up the temporary file and ends the run with host error `error`.
-  [[noreturn]] void abandon(int error, const Where& where);
-
-  // Creates a new temporary file that this run holds, giving it the
-  // owner and permissions of the `previous` file, when there is one.
-  void createTemporary(const std::optional<struct stat>& previous,
-                       const Where& where);
-
-  // Locks the new temporary file; false when another run took it first.
-  bool holdTemporary();
-
-  // Closes the descriptor that keeps the temporary file's lock, if open.
-  void releaseLock();
-
-  // Closes and removes the temporary file, if there is one.
-  void discard();
-
-  int fd_ = -1;
-  int lockHolder_ = -1;     // keeps the lock from closing until renaming
-  std::string targetPath_;  // the bulletin's own name
-  std::string
-      replacedPath_;  // the file renewed: the name, or its link's target
-  std::string temporaryPath_;
-  std::optional<RemovedOnInterrupt> removedOnInterrupt_;
-  Where where_;
+  // The temporary file being written and what puts it in place: each host
+  // has its own.
+  class Replacement;
+  std::unique_ptr<Replacement> replacement_;
 };
 
 }  // namespace vextrel
