@@ -19,6 +19,7 @@
 #include "platform/interrupts.h"
 #include "platform/link_target.h"
 #include "platform/temporary_files.h"
+#include "platform/temporary_names.h"
 
 namespace vextrel {
 

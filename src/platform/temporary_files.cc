@@ -6,29 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <vector>
 
 #include "platform/host_path.h"
+#include "platform/temporary_names.h"
 
 namespace vextrel {
 
 namespace {
-
-constexpr std::string_view kSuffixAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t kSuffixLength = 6;
-
-std::string randomSuffix() {
-  static std::mt19937 engine{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0,
-                                                  kSuffixAlphabet.size() - 1);
-  std::string suffix;
-  for (std::size_t i = 0; i < kSuffixLength; ++i) {
-    suffix += kSuffixAlphabet[pick(engine)];
-  }
-  return suffix;
-}
 
 // Locks all of `fd` with `type` (F_RDLCK, F_WRLCK) without waiting.
 int lockWhole(int fd, short type) {
@@ -79,24 +64,6 @@ std::vector<std::string> temporariesOf(const std::string& directory,
 }
 
 }  // namespace
-
-std::string temporaryNameFor(const std::string& target) {
-  const std::string hidden = "." + nameOf(target) + "." + randomSuffix();
-  const std::size_t slash = target.rfind('/');
-  return slash == std::string::npos ? hidden
-                                    : target.substr(0, slash + 1) + hidden;
-}
-
-bool isTemporaryNameOf(std::string_view name, std::string_view targetName) {
-  const std::size_t prefix = targetName.size() + 2;
-  if (name.size() != prefix + kSuffixLength || !name.starts_with('.') ||
-      name.substr(1, targetName.size()) != targetName ||
-      name[prefix - 1] != '.') {
-    return false;
-  }
-  return name.substr(prefix).find_first_not_of(kSuffixAlphabet) ==
-         std::string_view::npos;
-}
 
 int lockAsInUse(int fd) { return lockWhole(fd, F_WRLCK); }
 

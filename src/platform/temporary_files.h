@@ -4,20 +4,16 @@
 // or the machine lost power) from those still being written, and remove
 // them. Locks are open file description locks: they belong to the open
 // file, not the process, so they conflict within one process too.
+//
+// A Windows run holds its temporary open without delete sharing instead,
+// so that only the temporaries of runs that are gone can be deleted: there
+// only removeAbandonedTemporaries is defined.
 #ifndef VEXTREL_PLATFORM_TEMPORARY_FILES_H_
 #define VEXTREL_PLATFORM_TEMPORARY_FILES_H_
 
 #include <string>
-#include <string_view>
 
 namespace vextrel {
-
-// A new hidden name beside `target` for its replacement while it is written:
-// ".NAME.xxxxxx" with six random letters and digits.
-std::string temporaryNameFor(const std::string& target);
-
-// True when `name` has the form temporaryNameFor gives a file `targetName`.
-bool isTemporaryNameOf(std::string_view name, std::string_view targetName);
 
 // Marks temporary file `fd`, open for writing, as in use by this run: 0, or
 // -1 with errno set (EAGAIN or EACCES when another run holds it).
@@ -27,9 +23,10 @@ int lockAsInUse(int fd);
 // opposed to a host or file system that does not lock.
 bool isHeldElsewhere(int error);
 
-// Removes the temporaries of `target` whose lock can be taken, as their run
-// is gone. Those of live runs, and any that cannot be opened or locked, are
-// left alone; what cannot be removed is left too.
+// Removes the temporaries of `target` whose lock can be taken (on Windows:
+// that can be deleted), as their run is gone. Those of live runs, and any
+// that cannot be opened or locked, are left alone; what cannot be removed
+// is left too.
 void removeAbandonedTemporaries(const std::string& target);
 
 }  // namespace vextrel

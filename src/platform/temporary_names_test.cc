@@ -1,4 +1,4 @@
-#include "platform/temporary_files.h"
+#include "platform/temporary_names.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace vextrel {
 namespace {
 
-TEST(TemporaryFilesTest, NamesAHiddenFileBesideTheTarget) {
+TEST(TemporaryNamesTest, NamesAHiddenFileBesideTheTarget) {
   std::set<std::string> names;
   for (int i = 0; i < 50; ++i) {
     const std::string name = temporaryNameFor("/srv/bbs/TODAY.BBS");
@@ -20,7 +20,7 @@ TEST(TemporaryFilesTest, NamesAHiddenFileBesideTheTarget) {
   EXPECT_TRUE(temporaryNameFor("TODAY.ANS").starts_with(".TODAY.ANS."));
 }
 
-TEST(TemporaryFilesTest, TellsItsTemporariesFromOtherNames) {
+TEST(TemporaryNamesTest, TellsItsTemporariesFromOtherNames) {
   struct Case {
     const char* name;
     bool temporary;
