@@ -1,3 +1,7 @@
+# The manual page, made with the project's version.
+set(manual_page ${PROJECT_BINARY_DIR}/man/vextrel.1)
+configure_file(${PROJECT_SOURCE_DIR}/man/vextrel.1.in ${manual_page} @ONLY)
+
 # A Windows build packs a ZIP file instead (see install_windows.cmake).
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/install_windows.cmake)
@@ -13,10 +17,6 @@ include(GNUInstallDirs)
 
 # Who makes the package, in its control file and its changelog.
 set(VEXTREL_MAINTAINER "Vextrel developers <developers@vextrel.org>")
-
-# The manual page, made with the project's version.
-set(manual_page ${PROJECT_BINARY_DIR}/man/vextrel.1)
-configure_file(${PROJECT_SOURCE_DIR}/man/vextrel.1.in ${manual_page} @ONLY)
 
 # The manual page and the changelog compressed as Debian has them: at the
 # highest level, with no name or time stamp in the header, so that the same

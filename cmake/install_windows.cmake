@@ -12,9 +12,9 @@ set(manual_text ${PROJECT_BINARY_DIR}/vextrel.txt)
 add_custom_command(
   OUTPUT ${manual_text}
   COMMAND ${CMAKE_COMMAND} -DGROFF=${VEXTREL_GROFF}
-          -DPAGE=${PROJECT_SOURCE_DIR}/man/vextrel.1 -DOUTPUT=${manual_text}
+          -DPAGE=${manual_page} -DOUTPUT=${manual_text}
           -P ${CMAKE_CURRENT_LIST_DIR}/plain_manual.cmake
-  DEPENDS ${PROJECT_SOURCE_DIR}/man/vextrel.1
+  DEPENDS ${manual_page}
           ${CMAKE_CURRENT_LIST_DIR}/plain_manual.cmake
   COMMENT "Formatting the manual as plain text")
 add_custom_target(vextrel_manual_text ALL DEPENDS ${manual_text})
@@ -39,7 +39,7 @@ if(VEXTREL_BUILD_TESTS)
   # The manual page formats without a single warning.
   add_test(NAME "manual page lint"
            COMMAND ${install_tests}/manual_lint.sh
-                   ${PROJECT_SOURCE_DIR}/man/vextrel.1)
+                   ${manual_page})
 
   # The ZIP package holds the program, the README and the manual, the
   # program needs no DLL that Windows does not have, and the packed program
