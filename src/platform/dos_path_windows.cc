@@ -2,13 +2,12 @@
 // drive, "X:NAME" is relative to the current directory of drive X, and the
 // file system already ignores letter case. The path's bytes are code page
 // 437, as every text of the system is, and the host path is its UTF-8.
-#include "platform/dos_path.h"
-
 #include <windows.h>
 
+#include "base/failure.h"
+#include "base/failure_messages.h"
+#include "platform/dos_path.h"
 #include "platform/wide_text_windows.h"
-#include "run/failure.h"
-#include "run/failure_messages.h"
 
 namespace vextrel {
 

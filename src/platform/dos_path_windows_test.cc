@@ -1,13 +1,11 @@
-#include "platform/dos_path.h"
-
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "run/failure_messages.h"
+#include "base/failure_messages.h"
+#include "platform/dos_path.h"
 #include "support/catch_failure.h"
 
 namespace vextrel {

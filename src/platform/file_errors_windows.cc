@@ -1,10 +1,9 @@
 // Windows keeps the error numbers of DOS, so most of them name the failure
 // of the tables directly.
-#include "platform/file_errors.h"
-
 #include <windows.h>
 
-#include "run/failure_messages.h"
+#include "base/failure_messages.h"
+#include "platform/file_errors.h"
 
 namespace vextrel {
 

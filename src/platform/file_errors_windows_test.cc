@@ -1,12 +1,11 @@
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "base/failure_messages.h"
 #include "platform/file_errors.h"
-#include "run/failure_messages.h"
 
 namespace vextrel {
 namespace {

@@ -1,8 +1,5 @@
-#include "platform/files.h"
-
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/failure_messages.h"
 #include "platform/fault_hook.h"
+#include "platform/files.h"
 #include "platform/held_temporary_windows.h"
-#include "run/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/temp_dir.h"
 
