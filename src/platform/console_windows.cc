@@ -1,11 +1,11 @@
 // The Windows console: colours and clearing through the console's own
 // character attributes, whose bits are those of the PC text palette, and the
 // key wait through its input records, which are never echoed.
-#include "platform/console.h"
-
 #include <windows.h>
 
 #include <algorithm>
+
+#include "platform/console.h"
 
 namespace vextrel {
 

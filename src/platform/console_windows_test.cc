@@ -1,13 +1,11 @@
-#include "platform/console.h"
-
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
 
+#include "platform/console.h"
 #include "support/temp_dir.h"
 
 namespace vextrel {

@@ -1,9 +1,8 @@
 // DOS paths on Windows, end to end: drive letters are the machine's own
 // drives, "X:NAME" is relative to the current directory of drive X, and
 // the bytes of a path are code page 437.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cctype>
 #include <filesystem>

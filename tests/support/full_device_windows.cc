@@ -1,6 +1,6 @@
-#include "support/full_device.h"
-
 #include <windows.h>
+
+#include "support/full_device.h"
 
 namespace vextrel::testing {
 

@@ -4,12 +4,12 @@
 // with faketime's library preloaded, reading the fake time from the file
 // VEXTREL_FAKETIME_FILE names (see cmake/wine-run.sh), and a run with a fake
 // date writes that file while it lasts.
-#include "support/program.h"
-
 #include <windows.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "support/program.h"
 
 namespace vextrel::testing {
 

@@ -21,8 +21,8 @@ TempDir::TempDir() {
     const std::filesystem::path candidate =
         base / ("vextrel-test-" + std::to_string(engine() % 1000000000u));
     if (std::filesystem::create_directory(candidate, error)) {
-      std::filesystem::permissions(candidate,
-                                   std::filesystem::perms::owner_all, error);
+      std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
+                                   error);
       path_ = candidate.string();
     }
   }
