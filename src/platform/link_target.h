@@ -3,6 +3,7 @@
 // stays. A link in a directory that others may write is followed only as the
 // kernel's protected-symlinks rule would follow it, so that nobody can plant
 // a link there that makes a run write over a file of their choosing.
+// Windows builds follow no link: there the file renewed is `path` itself.
 #ifndef VEXTREL_PLATFORM_LINK_TARGET_H_
 #define VEXTREL_PLATFORM_LINK_TARGET_H_
 
