@@ -1,8 +1,16 @@
 #include "platform/held_temporary_windows.h"
 
+#include <windows.h>
+
+#include <type_traits>
+
 namespace vextrel {
 
 namespace {
+
+static_assert(std::is_same_v<HANDLE, void*> &&
+                  std::is_same_v<DWORD, unsigned long>,
+              "the header gives a HANDLE and a DWORD as these types");
 
 // Guards the held handle between the main thread and the stop handler,
 // which Windows runs on a thread of its own. A plain slim lock: it needs no
@@ -10,40 +18,22 @@ namespace {
 SRWLOCK heldLock = SRWLOCK_INIT;
 HANDLE heldFile = INVALID_HANDLE_VALUE;
 
-BOOL WINAPI onStop(DWORD event) {
-  switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      removeHeldTemporaryOnStop();
-      break;
-    default:
-      break;
-  }
-  // The next handler, Windows's own, ends the process as a stop does.
-  return FALSE;
-}
-
 }  // namespace
 
-bool markForRemoval(HANDLE file) {
+bool markForRemoval(void* file) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
   return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
                                     sizeof disposition) != 0;
 }
 
-void holdTemporary(HANDLE file) {
-  static const bool installed = SetConsoleCtrlHandler(onStop, TRUE) != 0;
-  static_cast<void>(installed);
+void holdTemporary(void* file) {
   AcquireSRWLockExclusive(&heldLock);
   heldFile = file;
   ReleaseSRWLockExclusive(&heldLock);
 }
 
-DWORD letGoOfTemporary(const std::function<DWORD()>& lastStep) {
+unsigned long letGoOfTemporary(const std::function<unsigned long()>& lastStep) {
   AcquireSRWLockExclusive(&heldLock);
   const DWORD result = lastStep();
   heldFile = INVALID_HANDLE_VALUE;

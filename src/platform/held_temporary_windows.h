@@ -1,11 +1,10 @@
 // The temporary file of the bulletin being written, which the program
 // removes when the console asks it to stop, as it does on the signals of
 // other hosts: Ctrl-C, Ctrl-Break, the console window closed, the user
-// logging off. Windows builds only.
+// logging off. Windows builds only. A file is a HANDLE and a host error a
+// DWORD, given here as the types they are, so that no header names the host.
 #ifndef VEXTREL_PLATFORM_HELD_TEMPORARY_WINDOWS_H_
 #define VEXTREL_PLATFORM_HELD_TEMPORARY_WINDOWS_H_
-
-#include <windows.h>
 
 #include <functional>
 
@@ -13,18 +12,18 @@ namespace vextrel {
 
 // Marks `file`, a handle with delete access, to be removed once its last
 // handle is closed. False when the host refuses.
-bool markForRemoval(HANDLE file);
+bool markForRemoval(void* file);
 
-// Makes `file`, a handle with delete access, the temporary a stop removes;
-// the console's stop handler is installed with the first. A run writes one
-// bulletin at a time, so one temporary is held at the most.
-void holdTemporary(HANDLE file);
+// Makes `file`, a handle with delete access, the temporary a stop removes
+// (installInterruptHandling installs the console's stop handler). A run
+// writes one bulletin at a time, so one temporary is held at the most.
+void holdTemporary(void* file);
 
 // Runs `lastStep`, the one that puts the held temporary in place or removes
 // it, so that a stop comes either before it, and removes the temporary, or
 // after it, and leaves the file alone; from then on no temporary is held.
 // Gives the step's result.
-DWORD letGoOfTemporary(const std::function<DWORD()>& lastStep);
+unsigned long letGoOfTemporary(const std::function<unsigned long()>& lastStep);
 
 // What the stop handler does first: marks the held temporary, if any, to be
 // removed when the process ends its handles. Every later step waits for
