@@ -2,23 +2,26 @@
 // the declaration that holds a descriptor on other hosts: 64-bit Windows
 // gives its handles 32 significant bits, so that 32-bit programs can share
 // them, and INVALID_HANDLE_VALUE is -1, the declaration's "no file".
-#include "platform/files.h"
-
 #include <windows.h>
 
 #include <algorithm>
 #include <optional>
-#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/failure.h"
+#include "base/failure_messages.h"
 #include "platform/dos_path.h"
 #include "platform/fault_hook.h"
 #include "platform/file_errors.h"
+#include "platform/files.h"
 #include "platform/held_temporary_windows.h"
+#include "platform/host_path.h"
+#include "platform/link_target.h"
+#include "platform/temporary_files.h"
+#include "platform/temporary_names.h"
 #include "platform/wide_text_windows.h"
-#include "run/failure.h"
-#include "run/failure_messages.h"
 
 namespace vextrel {
 
@@ -26,11 +29,6 @@ namespace {
 
 // How many unique names a bulletin's temporary file may try.
 constexpr int kTemporaryNameTries = 100;
-
-// The characters after the bulletin's name in its temporary's name.
-constexpr std::string_view kSuffixAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t kSuffixLength = 6;
 
 // The most one read or write asks of Windows, whose counts are 32 bits.
 constexpr std::size_t kLargestTransfer = std::size_t{1} << 30;
@@ -103,64 +101,6 @@ DWORD openForRecords(const std::string& hostPath, HANDLE& file) {
   return error;
 }
 
-// Where the name of host path `path` starts: after its last separator, or
-// after the "X:" of a path relative to a drive's current directory.
-std::size_t nameStart(const std::string& path) {
-  const std::size_t separator = path.find_last_of("\\/");
-  if (separator != std::string::npos) return separator + 1;
-  return path.size() >= 2 && path[1] == ':' ? 2 : 0;
-}
-
-std::string randomSuffix() {
-  static std::mt19937 engine{std::random_device{}() ^ GetCurrentProcessId() ^
-                             static_cast<unsigned>(GetTickCount64())};
-  std::uniform_int_distribution<std::size_t> pick(0,
-                                                  kSuffixAlphabet.size() - 1);
-  std::string suffix;
-  for (std::size_t i = 0; i < kSuffixLength; ++i) {
-    suffix += kSuffixAlphabet[pick(engine)];
-  }
-  return suffix;
-}
-
-// The start of the name of every temporary that replaces `target`.
-std::string temporaryPrefixFor(const std::string& target) {
-  const std::size_t start = nameStart(target);
-  return target.substr(0, start) + "." + target.substr(start) + ".";
-}
-
-// A name beside `target` for its replacement while it is written.
-std::string temporaryNameFor(const std::string& target) {
-  return temporaryPrefixFor(target) + randomSuffix();
-}
-
-bool isTemporarySuffix(std::string_view suffix) {
-  return suffix.size() == kSuffixLength &&
-         suffix.find_first_not_of(kSuffixAlphabet) == std::string_view::npos;
-}
-
-// Removes the temporaries that runs which died left beside `target`. A live
-// run holds its temporary open without delete sharing, so only the files of
-// runs that are gone can be deleted.
-void removeDeadTemporaries(const std::string& target) {
-  const std::string prefix = temporaryPrefixFor(target);
-  const std::string directory = prefix.substr(0, nameStart(prefix));
-  const std::size_t nameLength = prefix.size() - directory.size();
-  WIN32_FIND_DATAW entry;
-  const HANDLE search =
-      FindFirstFileW(wideFromUtf8(prefix + "*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = utf8FromWide(entry.cFileName);
-    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-        name.size() > nameLength &&
-        isTemporarySuffix(std::string_view(name).substr(nameLength))) {
-      DeleteFileW(wideFromUtf8(directory + name).c_str());
-    }
-  } while (FindNextFileW(search, &entry));
-  FindClose(search);
-}
-
 // An existing bulletin: the host path under its own name, whatever letter
 // case the settings wrote it in, and the attributes its replacement keeps.
 struct PreviousBulletin {
@@ -180,7 +120,9 @@ std::string ownName(const std::string& target) {
   const HANDLE search = FindFirstFileW(wideFromUtf8(target).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return target;
   FindClose(search);
-  return target.substr(0, nameStart(target)) + utf8FromWide(entry.cFileName);
+  const std::size_t nameLength = nameOf(target).size();
+  return target.substr(0, target.size() - nameLength) +
+         utf8FromWide(entry.cFileName);
 }
 
 // Ends the run when an existing `target` may not be replaced: it is a
@@ -322,15 +264,56 @@ std::size_t UserFile::readAt(std::uint64_t offset, char* buffer,
   return done;
 }
 
+// The temporary file of a bulletin being written, held open by this run
+// without delete sharing, and what puts it in the bulletin's place.
+class BulletinFile::Replacement {
+ public:
+  Replacement(std::string targetPath, const Where& where);
+  ~Replacement() { discard(); }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  // Writes all bytes; a full disk ends the run with "Disk full".
+  void writeAll(const char* data, std::size_t size);
+
+  // Flushes to disk, closes and puts the file in the bulletin's place.
+  void commit(const Where& where);
+
+ private:
+  // Gives up the temporary file and ends the run with host error `error`.
+  [[noreturn]] void abandon(DWORD error, const Where& where);
+
+  // Closes and removes the temporary file, if there is one.
+  void discard();
+
+  int fd_ = -1;             // the handle's 32 significant bits
+  std::string targetPath_;  // the bulletin's own name
+  std::string temporaryPath_;
+  Where where_;
+};
+
 BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
-    : targetPath_(resolveDosPath(dosPath, where)), where_(where) {
+    : replacement_(std::make_unique<Replacement>(
+          linkTarget(resolveDosPath(dosPath, where), where), where)) {}
+
+BulletinFile::~BulletinFile() = default;
+
+void BulletinFile::writeAll(const char* data, std::size_t size) {
+  replacement_->writeAll(data, size);
+}
+
+void BulletinFile::commit(const Where& where) { replacement_->commit(where); }
+
+BulletinFile::Replacement::Replacement(std::string targetPath,
+                                       const Where& where)
+    : targetPath_(std::move(targetPath)), where_(where) {
   DWORD attributes = FILE_ATTRIBUTE_NORMAL;
   if (const std::optional<PreviousBulletin> previous =
           replaceableTarget(targetPath_, where)) {
     targetPath_ = previous->path;
     if (previous->attributes != 0) attributes = previous->attributes;
   }
-  removeDeadTemporaries(targetPath_);
+  removeAbandonedTemporaries(targetPath_);
   DWORD error = ERROR_FILE_EXISTS;
   for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
     const std::string candidate = temporaryNameFor(targetPath_);
@@ -349,9 +332,7 @@ BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
   fail(openFailureMessage(OpenMode::kBulletin, error, true), where);
 }
 
-BulletinFile::~BulletinFile() { discard(); }
-
-void BulletinFile::writeAll(const char* data, std::size_t size) {
+void BulletinFile::Replacement::writeAll(const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     DWORD wrote = 0;
@@ -366,7 +347,7 @@ void BulletinFile::writeAll(const char* data, std::size_t size) {
   }
 }
 
-void BulletinFile::commit(const Where& where) {
+void BulletinFile::Replacement::commit(const Where& where) {
   const HANDLE file = handleOf(fd_);
   if (const DWORD error = hostCall(FileOperation::kFlush, targetPath_, [&] {
         return FlushFileBuffers(file) != 0;
@@ -388,12 +369,12 @@ void BulletinFile::commit(const Where& where) {
   if (closeError != 0) fail(transferFailureMessage(closeError), where);
 }
 
-void BulletinFile::abandon(int error, const Where& where) {
+void BulletinFile::Replacement::abandon(DWORD error, const Where& where) {
   discard();
-  fail(transferFailureMessage(static_cast<DWORD>(error)), where);
+  fail(transferFailureMessage(error), where);
 }
 
-void BulletinFile::discard() {
+void BulletinFile::Replacement::discard() {
   if (fd_ == -1) return;
   const HANDLE file = handleOf(fd_);
   const bool marked =
