@@ -7,11 +7,14 @@
 # same time. With --faketime, the program and every program it starts (wine
 # hands its own environment on to them) have faketime's LIBRARY preloaded,
 # reading the fake time from a file of their own whose host path is in
-# VEXTREL_FAKETIME_FILE: the clock is the real one while the file is absent,
-# and starts at the time the file names once it is written (faketime's
-# "@YYYY-MM-DD hh:mm:ss"). Wine starts a program's children from its own
-# environment, not from the one they are given, so a test that fakes the
-# date of one run writes that file instead.
+# VEXTREL_FAKETIME_FILE: a program's clock is the real one when the file is
+# absent as it starts, and starts at the time the file names when it is
+# there (faketime's "@YYYY-MM-DD hh:mm:ss"). Wine starts a program's
+# children from its own environment, not from the one they are given, so a
+# test that fakes the date of one run writes that file before starting it.
+# Each process reads the file once and keeps what it found (faketime's
+# cache): faketime reading it anew at every look at the clock is not safe
+# with threads, and a look from one thread then finds the real time.
 #
 # The program's output and error output go to a file, shown once it ends:
 # wine's own background processes, which the first program of a session
@@ -47,7 +50,7 @@ if [ "${1:-}" = "--faketime" ]; then
   library=$2
   shift 2
   LD_PRELOAD="$library" FAKETIME_TIMESTAMP_FILE="$scratch/clock" \
-    FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    FAKETIME_CACHE_DURATION=86400 FAKETIME_DONT_FAKE_MONOTONIC=1 \
     VEXTREL_FAKETIME_FILE="$scratch/clock" \
     "$wine" "$@" > "$scratch/output" 2>&1 || status=$?
 else
