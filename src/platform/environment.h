@@ -8,7 +8,8 @@
 
 namespace vextrel {
 
-// The bytes of environment variable `name` as they are; nullopt when it is
+// The bytes of environment variable `name` as they are (on Windows, whose
+// environment is UTF-16, in code page 437); nullopt when it is
 // unset or empty, as a script that clears a variable means "not set".
 std::optional<std::string> environmentValue(const std::string& name);
 

@@ -17,6 +17,9 @@ std::wstring wideFromUtf8(std::string_view text);
 // `text`, UTF-16, in UTF-8.
 std::string utf8FromWide(std::wstring_view text);
 
+// `text`, UTF-16, in code page 437; what it lacks becomes '?'.
+std::string codePage437FromWide(std::wstring_view text);
+
 }  // namespace vextrel
 
 #endif  // VEXTREL_PLATFORM_WIDE_TEXT_WINDOWS_H_
