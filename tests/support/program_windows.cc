@@ -6,8 +6,10 @@
 // date writes that file while it lasts.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/program.h"
 
@@ -15,16 +17,24 @@ namespace vextrel::testing {
 
 namespace {
 
-std::wstring wide(const std::string& text) {
+// `text`, bytes of code page `codePage`, in UTF-16.
+std::wstring wideFrom(UINT codePage, const std::string& text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
   std::wstring result(static_cast<std::size_t>(MultiByteToWideChar(
-                          CP_UTF8, 0, text.data(), size, nullptr, 0)),
+                          codePage, 0, text.data(), size, nullptr, 0)),
                       L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(),
+  MultiByteToWideChar(codePage, 0, text.data(), size, result.data(),
                       static_cast<int>(result.size()));
   return result;
 }
+
+// Paths and the program's words are UTF-8.
+std::wstring wide(const std::string& text) { return wideFrom(CP_UTF8, text); }
+
+// The environment's values are the system's own bytes, code page 437, as
+// the program reads them.
+std::wstring wideValue(const std::string& text) { return wideFrom(437, text); }
 
 // The Windows path of the fake time file, or "" when there is none.
 std::wstring fakeTimeFile() {
@@ -89,7 +99,18 @@ std::wstring quoted(const std::wstring& word) {
   return result + L"\"";
 }
 
-// This process's environment with `added` set, as CreateProcessW takes it.
+// True when environment entry `entry` sets variable `name`.
+bool sets(const std::wstring& entry, const std::string& name) {
+  const std::wstring prefix = wide(name) + L"=";
+  return CompareStringOrdinal(
+             entry.c_str(),
+             static_cast<int>(std::min(entry.size(), prefix.size())),
+             prefix.c_str(), static_cast<int>(prefix.size()),
+             TRUE) == CSTR_EQUAL;
+}
+
+// This process's environment with `added` set and the tests' own board
+// name left out, as CreateProcessW takes it.
 std::wstring environmentBlock(
     const std::vector<std::pair<std::string, std::string>>& added) {
   std::wstring block;
@@ -97,20 +118,15 @@ std::wstring environmentBlock(
   for (const wchar_t* entry = own; *entry != L'\0';
        entry += wcslen(entry) + 1) {
     const std::wstring text(entry);
-    bool replaced = false;
+    bool replaced = sets(text, "VEXTREL_BOARD_NAME");
     for (const auto& [name, value] : added) {
-      const std::wstring prefix = wide(name) + L"=";
-      replaced =
-          replaced ||
-          CompareStringOrdinal(text.c_str(), static_cast<int>(prefix.size()),
-                               prefix.c_str(), static_cast<int>(prefix.size()),
-                               TRUE) == CSTR_EQUAL;
+      replaced = replaced || sets(text, name);
     }
     if (!replaced) block += text + L'\0';
   }
   FreeEnvironmentStringsW(own);
   for (const auto& [name, value] : added) {
-    block += wide(name) + L"=" + wide(value) + L'\0';
+    block += wide(name) + L"=" + wideValue(value) + L'\0';
   }
   return block + L'\0';
 }
@@ -133,8 +149,10 @@ ProgramResult runProgram(const ProgramRun& run) {
   startup.hStdInput = input;
   startup.hStdOutput = writeEnd;
   startup.hStdError = writeEnd;
+  std::vector<std::string> words = programCommand(run.binary);
+  words.insert(words.end(), run.arguments.begin(), run.arguments.end());
   std::wstring commandLine;
-  for (const std::string& word : programCommand(run.binary)) {
+  for (const std::string& word : words) {
     if (!commandLine.empty()) commandLine += L' ';
     commandLine += quoted(wide(word));
   }
