@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "base/failure_messages.h"
-#include "platform/file_errors.h"
+#include "platform/error_kinds.h"
 
 namespace vextrel {
 
@@ -11,6 +11,8 @@ namespace {
 
 // The disk quota of the user is used up; newer than mingw-w64's headers.
 constexpr int kDiskQuotaExceeded = 1295;
+
+}  // namespace
 
 // Another program holds the file, or a part of it it has locked.
 bool isSharingViolation(int error) {
@@ -35,10 +37,22 @@ bool isMissingDirectory(int error) {
          error == ERROR_BAD_NETPATH || error == ERROR_BAD_NET_NAME;
 }
 
+bool isMissingFile(int error) { return error == ERROR_FILE_NOT_FOUND; }
+
 // The directory, or the disk it is on, has no room for another entry.
 bool isDirectoryFull(int error) {
   return error == ERROR_CANNOT_MAKE || error == ERROR_DISK_FULL ||
          error == ERROR_HANDLE_DISK_FULL || error == kDiskQuotaExceeded;
+}
+
+bool isDiskFull(int error) {
+  return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ||
+         error == kDiskQuotaExceeded || error == ERROR_FILE_TOO_LARGE;
+}
+
+bool isWriteRefusal(int error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+         error == ERROR_LOCK_VIOLATION;
 }
 
 // What the drive or device reports when it fails, or "" for other errors:
@@ -76,60 +90,6 @@ std::string_view hardwareMessage(int error) {
       return msg::kDeviceIoError;
     default:
       return "";
-  }
-}
-
-// The message for an open that fails in a way no other rule covers, for
-// instance for want of a free file handle.
-std::string_view otherOpenFailure(OpenMode mode) {
-  switch (mode) {
-    case OpenMode::kReadOnly:
-      return msg::kFileNotFound;
-    case OpenMode::kUserFile:
-      return msg::kAccessError;
-    case OpenMode::kBulletin:
-      return msg::kTooManyFiles;
-  }
-  return msg::kAccessError;
-}
-
-}  // namespace
-
-std::string_view openFailureMessage(OpenMode mode, int error, bool creating) {
-  creating = creating && mode != OpenMode::kReadOnly;
-  if (isSharingViolation(error)) return msg::kPermissionDenied;
-  if (isBadName(error)) return msg::kBadFileName;
-  if (isMissingDirectory(error)) return msg::kPathNotFound;
-  if (error == ERROR_FILE_NOT_FOUND) {
-    // A file only read is looked for; the others are created when missing,
-    // so their missing file can only mean a directory of the path.
-    return mode == OpenMode::kReadOnly ? msg::kFileNotFound
-                                       : msg::kPathNotFound;
-  }
-  if (isAccessRefusal(error)) return msg::kAccessError;
-  if (creating && isDirectoryFull(error)) return msg::kTooManyFiles;
-  if (const std::string_view hardware = hardwareMessage(error);
-      !hardware.empty()) {
-    return hardware;
-  }
-  return otherOpenFailure(mode);
-}
-
-std::string_view transferFailureMessage(int error) {
-  switch (error) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-    case kDiskQuotaExceeded:
-    case ERROR_FILE_TOO_LARGE:
-      return msg::kDiskFull;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return msg::kPermissionDenied;
-    default: {
-      const std::string_view hardware = hardwareMessage(error);
-      return hardware.empty() ? msg::kDeviceIoError : hardware;
-    }
   }
 }
 
