@@ -1,8 +1,9 @@
 // The kinds of the error numbers of a POSIX host.
+#include "platform/error_kinds.h"
+
 #include <cerrno>
 
 #include "base/failure_messages.h"
-#include "platform/error_kinds.h"
 
 namespace vextrel {
 
