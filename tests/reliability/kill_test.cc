@@ -3,10 +3,12 @@
 // earlier run or the complete new one, never a mix or a part, and the next
 // run removes the temporary files that the killed one left. A run that is
 // alive keeps its temporary file whatever other runs do meanwhile.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <iostream>
@@ -105,8 +107,23 @@ ino_t inodeOf(const std::string& path) {
   return lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
-// A run stopped (SIGSTOP) while its temporary file exists, or pid 0 when no
-// try caught one in time.
+// True when a run holds the lock of temporary `path`: a run that is between
+// creating its temporary and locking it has not claimed it yet, and another
+// run may rightly remove it then (the first then makes a new one).
+bool isLocked(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  const bool locked =
+      fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+  close(fd);
+  return locked;
+}
+
+// A run stopped (SIGSTOP) while it holds its locked temporary file, or pid 0
+// when no try caught one in time.
 struct HeldRun {
   pid_t pid = 0;
   std::string temporary;  // host path
@@ -126,8 +143,8 @@ HeldRun stopWhileWriting(const std::string& directory,
     if (found.empty()) continue;
     ::kill(pid, SIGSTOP);
     const std::string temporary = directory + "/" + found.front();
-    if (inodeOf(temporary) != 0) return {pid, temporary};
-    // It was put in place before the run stopped.
+    if (isLocked(temporary)) return {pid, temporary};
+    // It was put in place, or not locked yet, when the run stopped.
     ::kill(pid, SIGCONT);
     waitForProcess(pid);
   }
