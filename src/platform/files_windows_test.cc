@@ -11,6 +11,7 @@
 #include "base/failure_messages.h"
 #include "platform/fault_hook.h"
 #include "platform/files.h"
+#include "platform/files_test.h"
 #include "platform/held_temporary_windows.h"
 #include "support/catch_failure.h"
 #include "support/temp_dir.h"
@@ -18,39 +19,20 @@
 namespace vextrel {
 namespace {
 
+using file_tests::BulletinFileTest;
+using file_tests::failCall;
+using file_tests::failFirstCalls;
+using file_tests::readAll;
+using file_tests::readAt;
+using file_tests::ReadOnlyFileTest;
+using file_tests::ScopedFaultHook;
+using file_tests::UserFileTest;
+
 using testing::failureOf;
 using testing::fileExists;
 using testing::listDirectory;
 using testing::readFile;
-using testing::TempDir;
 using testing::writeFile;
-
-// Installs a fault hook for one test and removes it afterwards.
-class ScopedFaultHook {
- public:
-  explicit ScopedFaultHook(FaultHook hook) { setFaultHook(std::move(hook)); }
-  ~ScopedFaultHook() { setFaultHook(nullptr); }
-};
-
-// A hook that fails calls of `operation` with `error`: every call when
-// `nth` is 0, else only the nth.
-FaultHook failCall(FileOperation operation, int error, int nth = 0) {
-  auto calls = std::make_shared<int>(0);
-  return [=](FileOperation asked, std::string_view) {
-    if (asked != operation) return 0;
-    ++*calls;
-    return nth == 0 || *calls == nth ? error : 0;
-  };
-}
-
-// A hook that fails the first `count` calls of `operation` with `error`.
-FaultHook failFirstCalls(FileOperation operation, int error, int count) {
-  auto calls = std::make_shared<int>(0);
-  return [=](FileOperation asked, std::string_view) {
-    if (asked != operation) return 0;
-    return ++*calls <= count ? error : 0;
-  };
-}
 
 // Another program's handle on `path`, opened with `sharing`, while it lives.
 class OtherProgramsHandle {
@@ -77,26 +59,6 @@ DWORD attributesOf(const std::string& path) {
   return GetFileAttributesA(path.c_str());
 }
 
-std::string readAll(ReadOnlyFile& file, std::size_t bufferSize) {
-  std::string bytes;
-  std::vector<char> buffer(bufferSize);
-  while (const std::size_t got = file.readSome(buffer.data(), buffer.size())) {
-    bytes.append(buffer.data(), got);
-  }
-  return bytes;
-}
-
-std::string readAt(UserFile& file, std::uint64_t offset, std::size_t size) {
-  std::string bytes(size, '\0');
-  bytes.resize(file.readAt(offset, bytes.data(), size));
-  return bytes;
-}
-
-class ReadOnlyFileTest : public ::testing::Test {
- protected:
-  TempDir dir_;
-};
-
 TEST_F(ReadOnlyFileTest, ReadsEveryByteWithLargeAndSmallBuffers) {
   std::string bytes;
   for (int i = 0; i < 3 << 20; ++i) bytes += static_cast<char>(i * 7);
@@ -107,13 +69,6 @@ TEST_F(ReadOnlyFileTest, ReadsEveryByteWithLargeAndSmallBuffers) {
     EXPECT_EQ(file.sizeWhenOpened(), bytes.size());
     EXPECT_EQ(readAll(file, bufferSize), bytes) << bufferSize;
   }
-}
-
-TEST_F(ReadOnlyFileTest, FindsTheFileRegardlessOfCase) {
-  std::filesystem::create_directories(dir_.file("Bbs/Logs"));
-  writeFile(dir_.file("Bbs/Logs/callers.log"), "logged on\r\n");
-  ReadOnlyFile file(dir_.path() + "\\BBS\\LOGS\\CALLERS.LOG");
-  EXPECT_EQ(readAll(file, 512), "logged on\r\n");
 }
 
 TEST_F(ReadOnlyFileTest, ReadsAFileOtherProgramsHaveOpen) {
@@ -175,11 +130,6 @@ TEST_F(ReadOnlyFileTest, MapsHostFailuresOfOpenAndRead) {
   }
 }
 
-class UserFileTest : public ::testing::Test {
- protected:
-  TempDir dir_;
-};
-
 TEST_F(UserFileTest, CreatesAMissingFileEmptyUnderTheNameAsWritten) {
   {
     UserFile file(dir_.path() + "\\Users.Dat");
@@ -188,24 +138,6 @@ TEST_F(UserFileTest, CreatesAMissingFileEmptyUnderTheNameAsWritten) {
   }
   EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"Users.Dat"});
   EXPECT_EQ(std::filesystem::file_size(dir_.file("Users.Dat")), 0u);
-}
-
-TEST_F(UserFileTest, UsesAnExistingFileFoundRegardlessOfCase) {
-  writeFile(dir_.file("users.dat"), std::string(300, 'u'));
-  {
-    UserFile file(dir_.file("USERS.DAT"));
-    EXPECT_EQ(file.length(), 300u);
-  }
-  EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"users.dat"});
-}
-
-TEST_F(UserFileTest, ReadsRecordsByOffsetAndStopsAtTheEnd) {
-  const std::string bytes = std::string(256, 'a') + std::string(44, 'b');
-  writeFile(dir_.file("USERS.DAT"), bytes);
-  UserFile file(dir_.file("USERS.DAT"));
-  EXPECT_EQ(readAt(file, 0, 256), std::string(256, 'a'));
-  EXPECT_EQ(readAt(file, 256, 256), std::string(44, 'b'));
-  EXPECT_EQ(readAt(file, 512, 256), "");
 }
 
 TEST_F(UserFileTest, LeavesTheFileUnchangedWhileOtherNodesUseIt) {
@@ -245,20 +177,6 @@ TEST_F(UserFileTest, CannotReadAFileOpenedForWritingOnly) {
       failFirstCalls(FileOperation::kOpen, ERROR_ACCESS_DENIED, 1));
   UserFile file(dir_.file("USERS.DAT"));
   EXPECT_EQ(failureOf([&] { readAt(file, 0, 256); }), msg::kAccessError);
-}
-
-TEST_F(UserFileTest, OpensAFileAnotherProgramCreatedMeanwhile) {
-  const std::string path = dir_.file("USERS.DAT");
-  // The second open is the creation; just before it, the file appears.
-  ScopedFaultHook hook(
-      [=, calls = 0](FileOperation operation, std::string_view) mutable {
-        if (operation == FileOperation::kOpen && ++calls == 2) {
-          writeFile(path, "theirs");
-        }
-        return 0;
-      });
-  UserFile file(path);
-  EXPECT_EQ(readAt(file, 0, 256), "theirs");
 }
 
 TEST_F(UserFileTest, ReportsWhyItCannotBeOpenedOrCreated) {
@@ -308,40 +226,6 @@ TEST_F(UserFileTest, MapsFailuresOfMeasuringAndReading) {
   EXPECT_EQ(failureOf([&] { readAt(file, 0, 256); }), msg::kDeviceIoError);
 }
 
-class BulletinFileTest : public ::testing::Test {
- protected:
-  void write(BulletinFile& file, std::string_view bytes) {
-    file.writeAll(bytes.data(), bytes.size());
-  }
-  std::vector<std::string> names() const { return listDirectory(dir_.path()); }
-
-  TempDir dir_;
-};
-
-TEST_F(BulletinFileTest, CreatesAMissingBulletinUnderTheNameAsWritten) {
-  {
-    BulletinFile file(dir_.path() + "\\Today.BBS");
-    write(file, "line 1\r\n");
-    write(file, std::string(100000, 'x'));
-    file.commit();
-  }
-  EXPECT_EQ(names(), std::vector<std::string>{"Today.BBS"});
-  EXPECT_EQ(readFile(dir_.file("Today.BBS")),
-            "line 1\r\n" + std::string(100000, 'x'));
-}
-
-TEST_F(BulletinFileTest, ReplacesTheWholeBulletinUnderItsOwnName) {
-  writeFile(dir_.file("today.bbs"), std::string(5000, 'o'));
-  {
-    BulletinFile file(dir_.file("TODAY.BBS"));
-    write(file, "new");
-    EXPECT_EQ(readFile(dir_.file("today.bbs")), std::string(5000, 'o'));
-    file.commit();
-  }
-  EXPECT_EQ(names(), std::vector<std::string>{"today.bbs"});
-  EXPECT_EQ(readFile(dir_.file("today.bbs")), "new");
-}
-
 TEST_F(BulletinFileTest, AReplacedBulletinKeepsItsHiddenAndSystemMarks) {
   for (const DWORD marks :
        {DWORD{FILE_ATTRIBUTE_HIDDEN},
@@ -359,16 +243,6 @@ TEST_F(BulletinFileTest, AReplacedBulletinKeepsItsHiddenAndSystemMarks) {
               marks);
     SetFileAttributesA(dir_.file("TODAY.BBS").c_str(), FILE_ATTRIBUTE_NORMAL);
   }
-}
-
-TEST_F(BulletinFileTest, LeavesThePreviousBulletinWhenNotCommitted) {
-  writeFile(dir_.file("TODAY.BBS"), "old");
-  {
-    BulletinFile file(dir_.file("TODAY.BBS"));
-    write(file, "half of a new one");
-  }
-  EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
-  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "old");
 }
 
 TEST_F(BulletinFileTest, TwoWritersAtOnceEachReplaceItWhole) {
