@@ -42,7 +42,9 @@ Decoded decodeUtf8(std::string_view text) {
 }
 
 void appendUtf8(std::string& out, char32_t character) {
-  const auto put = [&](char32_t bits) { out.push_back(static_cast<char>(bits)); };
+  const auto put = [&](char32_t bits) {
+    out.push_back(static_cast<char>(bits));
+  };
   if (character < 0x80) {
     put(character);
   } else if (character < 0x800) {

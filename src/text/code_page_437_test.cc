@@ -67,17 +67,17 @@ TEST(CodePage437Test, Utf8TakenIntoCodePage437) {
       {"Café Mörkö", "Caf\x82 M\x94rk\x94"},
       {"╔═╗ ░▒▓", "\xC9\xCD\xBB \xB0\xB1\xB2"},
       {"☺ ⌂", "\x01 \x7F"},
-      {"\t\x1B\x7F", "\t\x1B\x7F"},  // controls stay controls
-      {"Zoë € Łódź 日本", "Zo\x89 ? ?\xA2" "d? ??"},
+      {"\t\x1B\x7F", "\t\x1B\x7F"},                   // controls stay controls
+      {"Zoë € Łódź 日本", "Zo\x89 ? ?\xA2\x64? ??"},  // \x64 is "d"
       {"emoji 😀", "emoji ?"},
       // Not well formed: each such byte becomes "?".
       {"\x82", "?"},
       {"Caf\xE9", "Caf?"},
-      {"\xC0\xAF", "??"},          // overlong "/"
-      {"\xED\xA0\x80", "???"},     // a surrogate
+      {"\xC0\xAF", "??"},            // overlong "/"
+      {"\xED\xA0\x80", "???"},       // a surrogate
       {"\xF4\x90\x80\x80", "????"},  // beyond U+10FFFF
-      {"\xE2\x95", "??"},          // cut short
-      {"\xE2\x95" "A", "??A"},
+      {"\xE2\x95", "??"},            // cut short
+      {"\xE2\x95\x41", "??A"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(codePage437FromUtf8(c.utf8), c.codePage437) << c.utf8;
@@ -94,9 +94,9 @@ TEST(CodePage437Test, TellsUtf8BeyondAsciiFromOtherTexts) {
       {"Plain Board", false},
       {"Café", true},
       {"😀", true},
-      {"Caf\x82", false},         // already code page 437
-      {"\xC9\xCD\xBB", false},    // box drawing in code page 437
-      {"Café \x82", false},       // mixed: not UTF-8 as a whole
+      {"Caf\x82", false},       // already code page 437
+      {"\xC9\xCD\xBB", false},  // box drawing in code page 437
+      {"Café \x82", false},     // mixed: not UTF-8 as a whole
       {"\xC0\xAF", false},
       {"\xED\xA0\x80", false},
       {"\xE2\x95", false},
