@@ -39,14 +39,13 @@ Mark markAt(std::string_view number, std::size_t position) {
   return Mark::kNone;
 }
 
-// Ends the run when a number does not fit the mark that follows it.
-void checkMark(Mark mark, bool digitsOnly, double value, const Where& where) {
-  const bool fits = mark == Mark::kNone ||
-                    (mark == Mark::kInteger && digitsOnly &&
-                     value >= -32768.0 && value <= 32767.0) ||
-                    (mark == Mark::kLong && digitsOnly &&
-                     value >= -2147483648.0 && value <= 2147483647.0);
-  if (!fits) fail(msg::kTypeMismatch, where);
+// Whether a number fits the mark that follows it.
+bool fitsMark(Mark mark, bool digitsOnly, double value) {
+  return mark == Mark::kNone ||
+         (mark == Mark::kInteger && digitsOnly && value >= -32768.0 &&
+          value <= 32767.0) ||
+         (mark == Mark::kLong && digitsOnly && value >= -2147483648.0 &&
+          value <= 2147483647.0);
 }
 
 // The value of `c` as a digit of `base`, or -1 when it is none.
@@ -69,7 +68,7 @@ double twosComplement(std::int64_t value, Mark mark) {
 }
 
 // The number in "&H" or "&O" form; `number` starts after the "&".
-double parseRadixNumber(std::string_view number, const Where& where) {
+NumberReading readRadixNumber(std::string_view number) {
   std::size_t position = 0;
   unsigned base = 8;
   if (position < number.size() &&
@@ -91,14 +90,14 @@ double parseRadixNumber(std::string_view number, const Where& where) {
     const int digit = digitValue(number[position], base);
     if (digit < 0) break;
     magnitude = magnitude * base + static_cast<std::uint64_t>(digit);
-    if (magnitude > kMaxRadixValue) fail(msg::kOverflow, where);
+    if (magnitude > kMaxRadixValue) return {0, msg::kOverflow};
   }
   const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude)
                                       : static_cast<std::int64_t>(magnitude);
   const Mark mark = markAt(number, position);
   const double result = twosComplement(value, mark);
-  checkMark(mark, true, result, where);
-  return result;
+  if (!fitsMark(mark, true, result)) return {0, msg::kTypeMismatch};
+  return {result, {}};
 }
 
 // A number in decimal form as read, before it becomes a double.
@@ -202,24 +201,32 @@ double valueOf(const DecimalNumber& number) {
   return number.negative ? -magnitude : magnitude;
 }
 
-double parseDecimalNumber(std::string_view number, const Where& where) {
+NumberReading readDecimalNumber(std::string_view number) {
   const DecimalNumber read = DecimalScanner(number).scan();
   const double value = valueOf(read);
-  checkMark(markAt(number, read.end), read.digitsOnly, value, where);
-  if (std::isinf(value)) fail(msg::kOverflow, where);
-  return value;
+  if (!fitsMark(markAt(number, read.end), read.digitsOnly, value)) {
+    return {0, msg::kTypeMismatch};
+  }
+  if (std::isinf(value)) return {0, msg::kOverflow};
+  return {value, {}};
 }
 
 }  // namespace
 
-double parseNumber(std::string_view text, const Where& where) {
+NumberReading readNumber(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size() && isLeadingBlank(text[start])) ++start;
   const std::string_view number = text.substr(start, kMaxNumberLength);
   if (!number.empty() && number.front() == '&') {
-    return parseRadixNumber(number.substr(1), where);
+    return readRadixNumber(number.substr(1));
   }
-  return parseDecimalNumber(number, where);
+  return readDecimalNumber(number);
+}
+
+double parseNumber(std::string_view text, const Where& where) {
+  const NumberReading reading = readNumber(text);
+  if (!reading.failure.empty()) fail(reading.failure, where);
+  return reading.value;
 }
 
 }  // namespace vextrel

@@ -16,6 +16,16 @@ namespace vextrel {
 double parseNumber(std::string_view text,
                    const Where& where = Where::current());
 
+// A number read from a text, or the failure that reading it ends a run with.
+struct NumberReading {
+  double value = 0;          // 0 when `failure` is set
+  std::string_view failure;  // "Overflow" or "Type mismatch", else empty
+};
+
+// parseNumber of `text` that leaves ending the run to the caller, for a
+// value read once and first needed later.
+NumberReading readNumber(std::string_view text);
+
 }  // namespace vextrel
 
 #endif  // VEXTREL_TEXT_NUMBER_PARSE_H_

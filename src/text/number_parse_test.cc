@@ -134,7 +134,14 @@ TEST(ParseNumberTest, FailuresEndTheRun) {
   for (const FailureCase& c : cases) {
     EXPECT_EQ(failureOf([&] { parseNumber(c.text); }), c.message)
         << "text: " << c.text;
+    // Read without ending the run, the same failure is reported instead.
+    const NumberReading reading = readNumber(c.text);
+    EXPECT_EQ(reading.failure, c.message) << "text: " << c.text;
+    EXPECT_EQ(reading.value, 0) << "text: " << c.text;
   }
+  const NumberReading parsed = readNumber(" 2 5 calls");
+  EXPECT_EQ(parsed.value, 25);
+  EXPECT_TRUE(parsed.failure.empty());
 }
 
 TEST(ParseNumberTest, AnyBytesGiveANumberOrAKnownFailure) {
