@@ -1,11 +1,10 @@
 #include "bulletin/day_totals.h"
 
-#include "bulletin/listing.h"
 #include "text/rounding.h"
 
 namespace vextrel {
 
-void computeDayTotals(const CallTable& table, std::string_view lastCallers,
+void computeDayTotals(const CallTable& table, const Listing& listing,
                       DayTotals& totals) {
   for (std::size_t i = 1; i <= table.callCount(); ++i) {
     const CallRecord& call = table.slot(i);
@@ -19,8 +18,7 @@ void computeDayTotals(const CallTable& table, std::string_view lastCallers,
   totals.hours = static_cast<float>(floorToInt(totals.totalMinutes / 60.0));
   totals.minutes =
       static_cast<float>(totals.totalMinutes - 60.0 * totals.hours);
-  totals.listedCalls =
-      listedCallCount(Listing(lastCallers, table.callCount()), table);
+  totals.listedCalls = listing.listedCalls(table);
 }
 
 }  // namespace vextrel

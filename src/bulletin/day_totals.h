@@ -2,8 +2,7 @@
 #ifndef VEXTREL_BULLETIN_DAY_TOTALS_H_
 #define VEXTREL_BULLETIN_DAY_TOTALS_H_
 
-#include <string_view>
-
+#include "bulletin/listing.h"
 #include "calls/call_table.h"
 
 namespace vextrel {
@@ -19,12 +18,12 @@ struct DayTotals {
   float hours = 0;        // totalMinutes / 60 rounded down
   float minutes = 0;      // totalMinutes - 60 x hours
   float listedCalls = 0;  // callCount(), less the skipped calls the listing
-                          // for lastCallers meets (bulletin/listing.h)
+                          // meets
 };
 
-// Adds up every one of today's calls into `totals` and counts the calls
-// listed for `lastCallers`, which both bulletins print.
-void computeDayTotals(const CallTable& table, std::string_view lastCallers,
+// Adds up every one of today's calls into `totals` and counts the calls of
+// `listing`, which both bulletins print.
+void computeDayTotals(const CallTable& table, const Listing& listing,
                       DayTotals& totals);
 
 }  // namespace vextrel

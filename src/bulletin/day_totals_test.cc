@@ -31,7 +31,7 @@ TEST(DayTotalsTest, SplitsTheMinutesIntoWholeHoursRoundedDown) {
       addCall(table, "Caller", "10:00", "11:00").minutesOnline = minutes;
     }
     DayTotals totals;
-    computeDayTotals(table, "0", totals);
+    computeDayTotals(table, Listing("0", table.callCount()), totals);
     EXPECT_EQ(totals.hours, c.hours);
     EXPECT_EQ(totals.minutes, c.minutes);
   }
@@ -40,7 +40,7 @@ TEST(DayTotalsTest, SplitsTheMinutesIntoWholeHoursRoundedDown) {
 TEST(DayTotalsTest, NoCallsLeavesEveryFigureAtZero) {
   CallTable table(0);
   DayTotals totals;
-  computeDayTotals(table, "0", totals);
+  computeDayTotals(table, Listing("0", table.callCount()), totals);
   EXPECT_EQ(totals.totalMinutes, 0);
   EXPECT_EQ(totals.totalDownloads, 0);
   EXPECT_EQ(totals.totalCarrierDrops, 0);
@@ -76,7 +76,7 @@ class DayTotalsOfSkippedCallsTest : public ::testing::Test {
     addCall(table_, "Cy", "11:00", "11:10").minutesOnline = 10;
 
     zeroSkippedMinutes(table_);
-    computeDayTotals(table_, "0", totals_);
+    computeDayTotals(table_, Listing("0", table_.callCount()), totals_);
   }
 
   CallTable table_{8};

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <initializer_list>
 
-#include "bulletin/listing.h"
 #include "calls/call_record.h"
 #include "text/number_text.h"
 #include "text/rounding.h"
@@ -89,17 +88,16 @@ void writeBlankLine(LineWriter& out) { out.writeLine(spaces(kLineWidth)); }
 
 void writeTitle(LineWriter& out, const BulletinData& data,
                 const Palette& palette) {
-  const Text& lastCallers = data.settings.lastCallers;
   const Text indent =
-      spaces(titleIndent(titleWidth(data.boardName, lastCallers)));
+      spaces(titleIndent(titleWidth(data.boardName, data.listing)));
   const Text opening =
       join({indent, palette.cyan, data.boardName, palette.white});
-  if (lastCallers == "0") {
+  if (data.listing.listsAllCalls()) {
     out.writeLine(join(
         {opening, " presents WHO CALLED TODAY for ", titleDate(data.logDate)}));
   } else {
     out.writeText(joinText(opening, " presents LAST "));
-    out.writeText(lastCallers);
+    out.writeText(data.listing.lastCallers());
     out.writeLine(joinText(" CALLERS for ", titleDate(data.logDate)));
   }
 }
@@ -133,11 +131,15 @@ void writeRow(LineWriter& out, const CallRecord& call, const Palette& palette) {
   out.writeLine(call.dropFlag);
 }
 
-// The rows of the listed calls, oldest first; a skipped call gets none.
+// The rows of the listed calls, oldest first; a skipped call gets none. A
+// lastCallers that did not parse ends the run here, once the lines above
+// have reached the file: a disk too full for them fails first.
 void writeListing(LineWriter& out, const BulletinData& data,
                   const Palette& palette) {
-  const Listing listing(data.settings.lastCallers, data.table.callCount());
-  for (std::size_t step = 0; step < listing.steps(); ++step) {
+  const Listing& listing = data.listing;
+  if (listing.failsAtCount()) out.flush();
+  const std::size_t steps = listing.steps();
+  for (std::size_t step = 0; step < steps; ++step) {
     const CallRecord& call = data.table.slot(listing.slot(step));
     if (!isSkippedCall(call)) writeRow(out, call, palette);
   }
@@ -172,10 +174,11 @@ void writeTotalsLine(LineWriter& out, const Palette& palette,
 
 }  // namespace
 
-long titleWidth(std::string_view boardName, std::string_view lastCallers) {
+long titleWidth(std::string_view boardName, const Listing& listing) {
   const long nameLength = static_cast<long>(boardName.size());
-  if (lastCallers == "0") return nameLength + 42;
-  return nameLength + static_cast<long>(trimLeading(lastCallers).size()) + 39;
+  if (listing.listsAllCalls()) return nameLength + 42;
+  return nameLength +
+         static_cast<long>(trimLeading(listing.lastCallers()).size()) + 39;
 }
 
 long titleIndent(long titleWidth) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bulletin/day_totals.h"
+#include "bulletin/listing.h"
 #include "bulletin/palette.h"
 #include "calls/call_table.h"
 #include "calls/log_date.h"
@@ -17,10 +18,9 @@ namespace vextrel {
 
 // The settings file's lines that a bulletin uses, as written there.
 struct BulletinSettings {
-  Text outputBase;   // put before ".BBS" and ".ANS"
-  Text headerLine;   // the first line
-  Text footerLine;   // the last line
-  Text lastCallers;  // "0" for all of today's calls, else how many to list
+  Text outputBase;  // put before ".BBS" and ".ANS"
+  Text headerLine;  // the first line
+  Text footerLine;  // the last line
 };
 
 // What a bulletin is made from.
@@ -29,11 +29,12 @@ struct BulletinData {
   std::string_view boardName;
   const LogDate& logDate;
   const CallTable& table;
+  Listing listing;  // the table's calls that lastCallers lists
 };
 
 // The width counted for centring the title: the board name plus 42 in the
 // all-calls form, plus the trimmed lastCallers and 39 in the last-N form.
-long titleWidth(std::string_view boardName, std::string_view lastCallers);
+long titleWidth(std::string_view boardName, const Listing& listing);
 
 // The blanks before the title for a title of `titleWidth`: the title centred
 // on 78 columns, halves going to the even neighbour; none for a title of 79

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bulletin/palette.h"
+#include "support/catch_failure.h"
 #include "support/example_day.h"
 #include "support/memory_streams.h"
 #include "text/line_writer.h"
@@ -44,7 +45,7 @@ TEST(TitleWidthTest, CentresTheTitleOnTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.boardName) + " / " + std::string(c.lastCallers));
-    const long width = titleWidth(c.boardName, c.lastCallers);
+    const long width = titleWidth(c.boardName, Listing(c.lastCallers, 0));
     EXPECT_EQ(width, c.width);
     EXPECT_EQ(titleIndent(width), c.indent);
   }
@@ -179,11 +180,42 @@ TEST_F(BulletinLayoutTest, TitleCarriesTheBoardTheCountAndTheCentury) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    day_.settings.lastCallers = c.lastCallers;
+    day_.lastCallers = c.lastCallers;
     day_.logDate.yearDigits = c.yearDigits;
-    EXPECT_EQ(
-        plain({day_.settings, c.boardName, day_.logDate, day_.table}).title(),
-        c.title);
+    EXPECT_EQ(plain({day_.settings, c.boardName, day_.logDate, day_.table,
+                     day_.listing()})
+                  .title(),
+              c.title);
+  }
+}
+
+// The count is first needed by the listing: the lines above it are written,
+// and reach the file, before a count that does not parse stops the run.
+TEST_F(BulletinLayoutTest, ACountThatDoesNotParseStopsAtTheListing) {
+  struct Case {
+    std::string_view lastCallers;
+    std::string message;
+    std::string title;
+  };
+  const std::vector<Case> cases = {
+      {"1E400", "Overflow",
+       "          Example Board presents LAST 1E400 CALLERS for Mar 15,1995"},
+      {"1.5%", "Type mismatch",
+       "           Example Board presents LAST 1.5% CALLERS for Mar 15,1995"},
+  };
+  testing::addExampleCalls(day_.table);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lastCallers);
+    day_.lastCallers = c.lastCallers;
+    testing::StringSink sink;
+    LineWriter out(sink);
+    EXPECT_EQ(testing::failureOf(
+                  [&] { writeBulletin(out, day_.data(), Palette{}, totals_); }),
+              c.message);
+    const WrittenBulletin written(sink.bytes());
+    ASSERT_EQ(written.lines.size(), 7u);
+    EXPECT_EQ(written.title(), c.title);
+    EXPECT_EQ(written.lines[6], kRule);
   }
 }
 
@@ -192,7 +224,7 @@ TEST_F(BulletinLayoutTest, ColourTitleInsertsItsSequencesAfterTheIndent) {
       colour().title(),
       "            \x1B[36mExample Board\x1B[37m presents WHO CALLED TODAY "
       "for Mar 15,1995");
-  day_.settings.lastCallers = "5";
+  day_.lastCallers = "5";
   EXPECT_EQ(colour().title(),
             "            \x1B[36mExample Board\x1B[37m presents LAST 5 CALLERS "
             "for Mar 15,1995");
@@ -224,7 +256,7 @@ TEST_F(BulletinLayoutTest, CountsOfNoCallsListNothingAndSkipNothing) {
   testing::addExampleCalls(day_.table);
   for (std::string_view lastCallers : {"00", " 0", "0 ", "abc", "", "-3"}) {
     SCOPED_TRACE(lastCallers);
-    day_.settings.lastCallers = lastCallers;
+    day_.lastCallers = lastCallers;
     totals_ = day_.totals();
     const WrittenBulletin bulletin = plain();
     EXPECT_TRUE(bulletin.rows().empty());
@@ -259,7 +291,7 @@ TEST_F(BulletinLayoutTest, OnlySkippedCallsInTheListedRangeLowerTheCount) {
   addNumberedCalls(8, {1, 2});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lastCallers);
-    day_.settings.lastCallers = c.lastCallers;
+    day_.lastCallers = c.lastCallers;
     totals_ = day_.totals();
     const WrittenBulletin plainBulletin = plain();
     EXPECT_EQ(namesOf(plainBulletin.rows()), c.listed);
@@ -275,7 +307,7 @@ TEST_F(BulletinLayoutTest, OnlySkippedCallsInTheListedRangeLowerTheCount) {
 
 TEST_F(BulletinLayoutTest, FractionalCountRoundsTheCallIndexToEven) {
   addNumberedCalls(5);
-  day_.settings.lastCallers = "2.5";
+  day_.lastCallers = "2.5";
   totals_ = day_.totals();
   EXPECT_EQ(namesOf(plain().rows()),
             (std::vector<std::string>{"Caller 4", "Caller 4"}));
@@ -402,7 +434,7 @@ TEST_F(BulletinLayoutTest, ColourBulletinIsThePlainOneWithSequences) {
   addCall(day_.table, "Abcdefghijklmnopqrstu", "9:41", "10:00");
   for (std::string_view lastCallers : {"0", "2", "abc"}) {
     SCOPED_TRACE(lastCallers);
-    day_.settings.lastCallers = lastCallers;
+    day_.lastCallers = lastCallers;
     totals_ = day_.totals();
     const std::string plainBytes =
         bulletinBytes(day_.data(), Palette{}, totals_);

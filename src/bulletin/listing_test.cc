@@ -8,15 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "support/catch_failure.h"
 #include "support/example_day.h"
 
 namespace vextrel {
 namespace {
 
-TEST(ListStartTest, StartsTheCountDownOfTheListedCalls) {
+TEST(ListingTest, StartsTheCountDownOfTheListedCalls) {
   struct Case {
     std::string_view lastCallers;
-    float callCount;
+    std::size_t callCount;
     float start;
   };
   const std::vector<Case> cases = {
@@ -27,7 +28,7 @@ TEST(ListStartTest, StartsTheCountDownOfTheListedCalls) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lastCallers) + " of " +
                  std::to_string(c.callCount));
-    EXPECT_EQ(listStart(c.lastCallers, c.callCount), c.start);
+    EXPECT_EQ(Listing(c.lastCallers, c.callCount).start(), c.start);
   }
 }
 
@@ -67,13 +68,13 @@ TEST(ListingTest, VisitsTheSlotsOfTheCountDown) {
   }
 }
 
-// The count-down itself, in single precision: i from listStart down by 1
+// The count-down itself, in single precision: i from the start down by 1
 // while i >= 0, slot roundHalfEven(callCount - i).
 std::vector<std::size_t> countDown(std::string_view lastCallers,
                                    std::size_t callCount) {
   const float calls = static_cast<float>(callCount);
   std::vector<std::size_t> slots;
-  for (float i = listStart(lastCallers, calls); i >= 0; i -= 1) {
+  for (float i = Listing(lastCallers, callCount).start(); i >= 0; i -= 1) {
     slots.push_back(static_cast<std::size_t>(
         std::nearbyint(static_cast<double>(calls) - i)));
   }
@@ -91,7 +92,7 @@ TEST(ListingTest, AgreesWithTheCountDownForFractionalCounts) {
   }
 }
 
-TEST(ListedCallCountTest, LowersTheCallCountForEachVisitToASkippedCall) {
+TEST(ListingTest, LowersTheCallCountForEachVisitToASkippedCall) {
   struct Case {
     std::string_view lastCallers;
     float listed;
@@ -111,9 +112,46 @@ TEST(ListedCallCountTest, LowersTheCallCountForEachVisitToASkippedCall) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lastCallers);
-    EXPECT_EQ(listedCallCount(Listing(c.lastCallers, table.callCount()), table),
+    EXPECT_EQ(Listing(c.lastCallers, table.callCount()).listedCalls(table),
               c.listed);
   }
+}
+
+TEST(ListingTest, KeepsTheSettingAsWrittenAndTestsForZeroOnce) {
+  for (std::string_view lastCallers : {"0", "00", " 0", "0 ", "", " 5"}) {
+    SCOPED_TRACE("[" + std::string(lastCallers) + "]");
+    const Listing listing(lastCallers, 3);
+    EXPECT_EQ(listing.lastCallers(), lastCallers);
+    EXPECT_EQ(listing.listsAllCalls(), lastCallers == "0");
+  }
+}
+
+// A count that does not parse is no failure until the count is needed: the
+// listing is settled before the bulletin that first needs it is opened.
+TEST(ListingTest, ACountThatDoesNotParseFailsOnlyWhereItIsNeeded) {
+  struct Case {
+    std::string_view lastCallers;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"1E400", "Overflow"},       {"-1D999", "Overflow"},
+      {"&H123456789", "Overflow"}, {"1.5%", "Type mismatch"},
+      {"40000%", "Type mismatch"}, {"3E3&", "Type mismatch"},
+  };
+  CallTable table(8);
+  for (int number = 1; number <= 5; ++number) {
+    testing::addCall(table, "Caller", "10:00", number == 3 ? "" : "10:05");
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lastCallers);
+    const Listing listing(c.lastCallers, table.callCount());
+    EXPECT_TRUE(listing.failsAtCount());
+    EXPECT_EQ(listing.listedCalls(table), 5);
+    EXPECT_EQ(listing.lastCallers(), c.lastCallers);
+    EXPECT_EQ(testing::failureOf([&] { listing.steps(); }), c.message);
+  }
+  EXPECT_FALSE(Listing("12%", 5).failsAtCount());
+  EXPECT_EQ(Listing("12%", 5).steps(), 5u);
 }
 
 }  // namespace

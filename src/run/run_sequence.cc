@@ -7,6 +7,7 @@
 #include "bulletin/bulletin_files.h"
 #include "bulletin/day_totals.h"
 #include "bulletin/layout.h"
+#include "bulletin/listing.h"
 #include "bulletin/palette.h"
 #include "calls/call_table.h"
 #include "calls/caller_log.h"
@@ -31,11 +32,12 @@ void runSequence(Console& console, std::string_view boardName) {
   scanCallerLog(settings.logFileDir, table, logDate);
   fillLocations(settings.userFileDir, userRecordCount, table);
   zeroSkippedMinutes(table);
-  DayTotals totals;
-  computeDayTotals(table, settings.lastCallers, totals);
   const BulletinSettings printed{settings.outputBase, settings.headerLine,
-                                 settings.footerLine, settings.lastCallers};
-  const BulletinData data{printed, boardName, logDate, table};
+                                 settings.footerLine};
+  const BulletinData data{printed, boardName, logDate, table,
+                          Listing(settings.lastCallers, table.callCount())};
+  DayTotals totals;
+  computeDayTotals(table, data.listing, totals);
   writePlainBulletin(data, totals);
   writeColourBulletin(data, palette, totals);
 }

@@ -6,17 +6,20 @@ BulletinSettings exampleSettings() {
   BulletinSettings settings;
   settings.headerLine = "Today on the board";
   settings.footerLine = "Press Enter to continue";
-  settings.lastCallers = "0";
   return settings;
 }
 
 BulletinData ExampleDay::data() const {
-  return {settings, kExampleBoardName, logDate, table};
+  return {settings, kExampleBoardName, logDate, table, listing()};
+}
+
+Listing ExampleDay::listing() const {
+  return Listing(lastCallers, table.callCount());
 }
 
 DayTotals ExampleDay::totals() const {
   DayTotals totals;
-  computeDayTotals(table, settings.lastCallers, totals);
+  computeDayTotals(table, listing(), totals);
   return totals;
 }
 

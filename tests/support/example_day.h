@@ -32,12 +32,13 @@ inline const std::string kBlankLine =
     "                                       "
     "                                       ";
 
-// The example's header and footer lines, listing all of today's calls.
+// The example's header and footer lines.
 BulletinSettings exampleSettings();
 
 // The example's settings, date and board with a table of no calls yet.
 struct ExampleDay {
   BulletinSettings settings = exampleSettings();
+  Text lastCallers = "0";  // every call is listed
   LogDate logDate{.monthDigits = "03",
                   .monthName = "Mar",
                   .dayDigits = "15",
@@ -46,7 +47,9 @@ struct ExampleDay {
 
   // What the bulletins are made from, with the example's board name.
   BulletinData data() const;
-  // The day totals of the calls in `table`, listed for the settings.
+  // The calls of `table` that `lastCallers` lists.
+  Listing listing() const;
+  // The day totals of the calls in `table`, listed for `lastCallers`.
   DayTotals totals() const;
 };
 
