@@ -1,24 +1,55 @@
 #!/usr/bin/env python3
-"""Checks that the layers of src/ match their CMake libraries.
+"""Checks that the layers of src/ keep their order and match their libraries.
 
 Each folder of src/ is a layer, built as the library vextrel_<folder> by
-vextrel_module() in CMakeLists.txt. This check fails when
-  - a layer's sources (its tests aside) include a header of a layer that its
-    library does not link, or its library links a layer none of them
-    includes: the links must be exactly the layers included;
-  - the layers include each other in a cycle;
-  - a file outside src/platform includes a host header.
+vextrel_module() in CMakeLists.txt, and each layer has its rank in LAYERS,
+lowest first. Every .h and .cc file under src/, at any depth, belongs to the
+layer of its first folder. This check fails when
+  - a folder of src/ has no rank, or is no vextrel_module();
+  - a file includes a header of a layer of the same or a higher rank than its
+    own, in any form: "layer/x.h", <layer/x.h> or a relative "../layer/x.h";
+  - a layer's sources (its tests aside) include a layer that its library
+    does not link, or its library links a layer none of them includes;
+  - a file outside src/platform includes a header that is neither one of
+    src/ nor on the allow-list of standard headers below (the host's own
+    headers, <unistd.h> or <windows.h>, are platform's alone).
 
     scripts/check-layers.py [ROOT]
 """
+import os
 import pathlib
 import re
 import sys
 
-HOST_HEADERS = re.compile(
-    r'#\s*include\s*<(unistd\.h|fcntl\.h|sys/[^>]*|termios\.h|csignal|'
-    r'signal\.h|windows\.h|pthread\.h|dirent\.h|poll\.h)>')
-LAYER_INCLUDE = re.compile(r'#\s*include\s*"([a-z_]+)/[^"]*"')
+# The layers from the bottom up: each may include only those before it.
+LAYERS = ['base', 'platform', 'text', 'logscan', 'calls', 'users', 'bulletin',
+          'run']
+
+# The layer that alone knows the host.
+HOST_LAYER = 'platform'
+
+# The standard headers that code above platform may include. Those that reach
+# the host (files, streams, threads, signals, clock, errors, locale) are left
+# out: platform offers what a run needs of them.
+STANDARD_HEADERS = frozenset('''
+    algorithm any array atomic bit bitset cassert cctype cfloat charconv
+    climits cmath compare concepts condition_variable cstddef cstdint cstdio
+    cstdlib cstring deque exception functional initializer_list iterator
+    limits list map memory mutex new numbers numeric optional queue ranges
+    set span stdexcept string string_view tuple type_traits unordered_map
+    unordered_set utility variant vector
+'''.split())
+
+# The compiler's vector intrinsics, which a fast path may use on any host.
+INTRINSIC_HEADERS = frozenset(['arm_neon.h', 'emmintrin.h', 'immintrin.h'])
+
+# What tests may include besides: GoogleTest, the tests' support files, and
+# the standard headers a test drives threads, clocks, errors and streams with.
+TEST_HEADERS = frozenset(['thread', 'chrono', 'random', 'sstream', 'regex',
+                          'cerrno', 'fstream', 'filesystem'])
+TEST_PREFIXES = ('gtest/', 'gmock/', 'support/')
+
+INCLUDE = re.compile(r'^\s*#\s*include(?:_next)?\s*([<"])([^>"]+)[>"]')
 MODULE_CALL = re.compile(r'vextrel_module\(\s*(\w+)([^)]*)\)', re.S)
 
 
@@ -34,40 +65,55 @@ def declared_layers(cmake_lists):
     return layers
 
 
-def included_layers(folder):
-    """The other layers whose headers the sources of `folder` include."""
-    found = set()
-    for path in sorted(folder.iterdir()):
-        if path.suffix not in ('.h', '.cc') or path.stem.endswith('_test'):
-            continue
-        for layer in LAYER_INCLUDE.findall(path.read_text()):
-            if layer != folder.name:
-                found.add(layer)
-    return found
+def sources(src):
+    """Every .h and .cc file under `src`, at any depth, sorted."""
+    return sorted(p for p in src.rglob('*')
+                  if p.suffix in ('.h', '.cc') and p.is_file())
 
 
-def cycle_in(graph):
-    """A list of layers that include each other in a cycle, or None."""
-    state = {}
+def is_test(path):
+    return path.stem.endswith('_test')
 
-    def visit(layer, path):
-        state[layer] = 'open'
-        for below in sorted(graph.get(layer, ())):
-            if state.get(below) == 'open':
-                return path[path.index(below):] + [below]
-            if below not in state:
-                found = visit(below, path + [below])
-                if found:
-                    return found
-        state[layer] = 'done'
+
+def includes(path):
+    """(line number, text, delimiter, name) of each include of `path`."""
+    for number, line in enumerate(path.read_text().splitlines(), 1):
+        match = INCLUDE.match(line)
+        if match:
+            yield number, line.strip(), match.group(1), match.group(2)
+
+
+def layer_of_include(src, path, delimiter, name):
+    """The layer whose header an include names, or None for one outside
+    src/. A quoted name is looked for beside the including file first; any
+    name then as a path under src/, where its first folder is its layer even
+    when the header is not there (yet)."""
+    if delimiter == '"':
+        beside = os.path.normpath(path.parent / name)
+        if os.path.exists(beside):
+            return layer_of_path(src, beside)
+    return layer_of_path(src, os.path.normpath(src / name))
+
+
+def layer_of_path(src, path):
+    """The first folder of `path` under `src`, or None outside src/ or when
+    that folder is no layer and the path names no file."""
+    relative = os.path.relpath(path, src)
+    if relative.startswith('..'):
         return None
-
-    for layer in sorted(graph):
-        if layer not in state:
-            found = visit(layer, [layer])
-            if found:
-                return found
+    first = pathlib.Path(relative).parts[0]
+    if first in LAYERS or (os.path.exists(path) and len(pathlib.Path(
+            relative).parts) > 1):
+        return first
     return None
+
+
+def allowed_outside_src(path, name):
+    """Whether a file outside platform may include the header `name`."""
+    if name in STANDARD_HEADERS or name in INTRINSIC_HEADERS:
+        return True
+    return is_test(path) and (name in TEST_HEADERS or
+                              name.startswith(TEST_PREFIXES))
 
 
 def main():
@@ -76,37 +122,51 @@ def main():
     src = root / 'src'
     problems = []
     declared = declared_layers(root / 'CMakeLists.txt')
-    folders = sorted(p for p in src.iterdir() if p.is_dir())
-    graph = {}
+    rank = {layer: index for index, layer in enumerate(LAYERS)}
+    folders = sorted(p.name for p in src.iterdir() if p.is_dir())
     for folder in folders:
-        layer = folder.name
-        graph[layer] = included_layers(folder)
-        if layer not in declared:
-            problems.append(f'src/{layer} is no vextrel_module()')
+        if folder not in rank:
+            problems.append(f'src/{folder} has no rank among the layers')
+        if folder not in declared:
+            problems.append(f'src/{folder} is no vextrel_module()')
+    included = {folder: set() for folder in folders}
+    for path in sources(src):
+        relative = path.relative_to(root)
+        parts = path.relative_to(src).parts
+        if len(parts) < 2:
+            problems.append(f'{relative}: a file outside every layer')
             continue
-        for missing in sorted(graph[layer] - declared[layer]):
-            problems.append(f'src/{layer} includes {missing}/ but '
-                            f'vextrel_{layer} does not link vextrel_{missing}')
-        for extra in sorted(declared[layer] - graph[layer]):
-            problems.append(f'vextrel_{layer} links vextrel_{extra} but '
-                            f'src/{layer} includes no {extra}/ header')
-    cycle = cycle_in(graph)
-    if cycle:
-        problems.append('the layers include each other in a cycle: ' +
-                        ' -> '.join(cycle))
-    for path in sorted(root.glob('src/**/*')):
-        if path.suffix not in ('.h', '.cc') or 'platform' in path.parts:
+        own = parts[0]
+        for number, line, delimiter, name in includes(path):
+            where = f'{relative}:{number}: {line}'
+            layer = layer_of_include(src, path, delimiter, name)
+            if layer is None:
+                if own != HOST_LAYER and not allowed_outside_src(path, name):
+                    problems.append(f'{where}: a header outside src/ that '
+                                    f'only {HOST_LAYER} may include')
+                continue
+            if layer == own:
+                continue
+            if layer in rank and own in rank and rank[layer] >= rank[own]:
+                problems.append(f'{where}: {own} includes {layer}, which is '
+                                f'not below it')
+            if not is_test(path):
+                included[own].add(layer)
+    for folder in folders:
+        if folder not in declared:
             continue
-        for number, line in enumerate(path.read_text().splitlines(), 1):
-            if HOST_HEADERS.search(line):
-                problems.append(f'{path.relative_to(root)}:{number}: a host '
-                                f'header outside src/platform: {line.strip()}')
+        for missing in sorted(included[folder] - declared[folder]):
+            problems.append(f'src/{folder} includes {missing}/ but '
+                            f'vextrel_{folder} does not link vextrel_{missing}')
+        for extra in sorted(declared[folder] - included[folder]):
+            problems.append(f'vextrel_{folder} links vextrel_{extra} but '
+                            f'src/{folder} includes no {extra}/ header')
     for problem in problems:
         print(problem)
     if problems:
         return 1
-    print(f'{len(folders)} layers: each links the layers it includes, '
-          'no cycle, host headers only in src/platform')
+    print(f'{len(folders)} layers, each including only those below it and '
+          'linking exactly those; host headers only in src/platform')
     return 0
 
 
