@@ -18,17 +18,20 @@
 #include "support/line_model.h"
 #include "support/log_keywords.h"
 #include "support/memory_streams.h"
+#include "support/mid_text.h"
 #include "support/temp_dir.h"
 #include "support/thread_faults.h"
+#include "support/today_text.h"
 #include "text/number_parse.h"
 #include "text/text.h"
-#include "text/today.h"
 
 namespace vextrel {
 namespace {
 
 using testing::failureOf;
+using testing::midText;
 using testing::ThreadFaults;
+using testing::todayText;
 
 constexpr std::string_view kToday = "03-07-1995";
 

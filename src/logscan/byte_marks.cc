@@ -1,26 +1,6 @@
 #include "logscan/byte_marks.h"
 
-#include "logscan/byte_block.h"
-
 namespace vextrel {
-
-void ByteMarks::markByte(std::string_view bytes, char byte) {
-  const ByteBlock wanted = blockOf(byte);
-  mark(
-      bytes,
-      [wanted](const char* block) {
-        std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < 64; i += kByteBlockSize) {
-          bits |=
-              std::uint64_t{bitsOf(equalBytes(loadBlock(block + i), wanted))}
-              << i;
-        }
-        return bits;
-      },
-      [byte](std::string_view all, std::size_t position) {
-        return all[position] == byte;
-      });
-}
 
 void ByteMarks::reserve(std::size_t size) { words_.reserve(size / 64 + 2); }
 

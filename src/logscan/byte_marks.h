@@ -15,10 +15,6 @@ namespace vextrel {
 
 class ByteMarks {
  public:
-  // Marks the bytes of `bytes` that are `byte`, and no others. For tests:
-  // the readers mark many bytes in one pass with mark().
-  void markByte(std::string_view bytes, char byte);
-
   // Marks, for each block of 64 bytes at `bytes` and after, in order, the
   // bits that `markWord(bytes + 64 * i)` returns, bit j for the byte at
   // 64 * i + j;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/mark_byte.h"
+
 namespace vextrel {
 namespace {
 
@@ -51,7 +53,7 @@ TEST(ByteMarks, MarkByteMarksEveryPlaceOfTheByteAndNoOther) {
           std::string_view("xyz")}) {
       const std::string bytes = randomBytes(random, size, alphabet);
       ByteMarks marks;
-      marks.markByte(bytes, '\r');
+      testing::markByte(marks, bytes, '\r');
       EXPECT_EQ(markedBefore(marks, bytes.size()), positionsOf(bytes, '\r'))
           << "size " << size << " alphabet " << alphabet;
     }
@@ -64,7 +66,7 @@ TEST(ByteMarks, NextLastAndWindowAgreeWithLookingAtEveryByte) {
     if (size == 0) continue;
     const std::string bytes = randomBytes(random, size, "abcdefghij\r");
     ByteMarks marks;
-    marks.markByte(bytes, '\r');
+    testing::markByte(marks, bytes, '\r');
     std::uniform_int_distribution<std::size_t> positionOf(0, size);
     for (int i = 0; i < 200; ++i) {
       const std::size_t from = positionOf(random);
@@ -98,7 +100,7 @@ TEST(ByteMarks, NextAndLastFindMarksFarAwayAndStopAtTheLimit) {
   std::string bytes(1000, 'x');
   for (const std::size_t at : {5, 64, 700}) bytes[at] = '\r';
   ByteMarks marks;
-  marks.markByte(bytes, '\r');
+  testing::markByte(marks, bytes, '\r');
   struct Case {
     std::size_t from, limit, next, last;
   };
@@ -120,9 +122,9 @@ TEST(ByteMarks, NextAndLastFindMarksFarAwayAndStopAtTheLimit) {
 
 TEST(ByteMarks, MarkingAgainForgetsTheEarlierMarks) {
   ByteMarks marks;
-  marks.markByte(std::string(300, '\r'), '\r');
+  testing::markByte(marks, std::string(300, '\r'), '\r');
   const std::string bytes = std::string(299, 'x') + "\r";
-  marks.markByte(bytes, '\r');
+  testing::markByte(marks, bytes, '\r');
   EXPECT_EQ(markedBefore(marks, bytes.size()), std::vector<std::size_t>{299});
 }
 
@@ -130,7 +132,7 @@ TEST(ByteMarks, KeepOnlyUnmarksThePositionsItIsToldTo) {
   std::string bytes(300, 'x');
   for (const std::size_t at : {0, 5, 63, 64, 65, 130, 299}) bytes[at] = '\r';
   ByteMarks marks;
-  marks.markByte(bytes, '\r');
+  testing::markByte(marks, bytes, '\r');
   std::vector<std::size_t> asked;
   marks.keepOnly([&](std::size_t at) {
     asked.push_back(at);

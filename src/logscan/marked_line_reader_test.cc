@@ -12,6 +12,7 @@
 #include "base/failure_messages.h"
 #include "support/catch_failure.h"
 #include "support/line_cases.h"
+#include "support/mark_byte.h"
 #include "support/memory_streams.h"
 
 namespace vextrel {
@@ -145,7 +146,7 @@ TEST(MarkedLineReaderTest, AFailingSourceEndsTheRunAtTheLineWhereItFailed) {
 // Marks each "#" as a stop.
 void markEachHash(std::string_view bytes, const ByteMarks&,
                   ReaderMarks& marks) {
-  marks.stops.markByte(bytes, '#');
+  testing::markByte(marks.stops, bytes, '#');
 }
 
 // The lines a caller reads, passing over the lines before each stop when

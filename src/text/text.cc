@@ -38,14 +38,6 @@ Text rightText(std::string_view text, long count, const Where& where) {
   return Text(text.substr(text.size() - wanted));
 }
 
-Text midText(std::string_view text, long start, long count,
-             const Where& where) {
-  if (count < 0 || start < 1) fail(msg::kIllegalFunctionCall, where);
-  const std::size_t offset = static_cast<std::size_t>(start) - 1;
-  if (offset >= text.size()) return Text();
-  return Text(text.substr(offset, static_cast<std::size_t>(count)));
-}
-
 Text spaces(long count, const Where& where) {
   return Text(checkedCount(count, where), ' ');
 }

@@ -29,11 +29,6 @@ Text leftText(std::string_view text, long count,
 Text rightText(std::string_view text, long count,
                const Where& where = Where::current());
 
-// Up to `count` bytes of `text` from position `start`. For tests: the scan
-// of the caller log cuts its fields as views (calls/caller_log.cc).
-Text midText(std::string_view text, long start, long count,
-             const Where& where = Where::current());
-
 // `count` blanks.
 Text spaces(long count, const Where& where = Where::current());
 

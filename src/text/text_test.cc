@@ -8,11 +8,13 @@
 
 #include "base/failure_messages.h"
 #include "support/catch_failure.h"
+#include "support/mid_text.h"
 
 namespace vextrel {
 namespace {
 
 using testing::failureOf;
+using testing::midText;
 using namespace std::string_literals;
 
 TEST(FindTextTest, FindsFirstPositionOrZero) {

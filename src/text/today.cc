@@ -4,8 +4,6 @@
 
 namespace vextrel {
 
-Text todayText() { return dateText(today()); }
-
 Text dateText(const CalendarDate& date) {
   char text[48];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day,

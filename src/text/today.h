@@ -7,10 +7,6 @@
 
 namespace vextrel {
 
-// The system clock's date as "MM-DD-YYYY", ten characters. For tests: the
-// scan of the caller log asks a DayClock (calls/caller_log.cc).
-Text todayText();
-
 // `date` as "MM-DD-YYYY": two-digit month and day, four-digit year.
 Text dateText(const CalendarDate& date);
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "support/today_text.h"
+
 namespace vextrel {
 namespace {
 
@@ -23,7 +25,7 @@ TEST(DateTextTest, MonthDayYearWithLeadingZeros) {
 }
 
 TEST(TodayTextTest, HasTheDateShape) {
-  const Text today = todayText();
+  const Text today = testing::todayText();
   ASSERT_EQ(today.size(), 10u);
   EXPECT_EQ(today[2], '-');
   EXPECT_EQ(today[5], '-');

@@ -9,8 +9,8 @@
 #include "reliability/process.h"
 #include "support/board_files.h"
 #include "support/temp_dir.h"
+#include "support/today_text.h"
 #include "support/user_records.h"
-#include "text/today.h"
 
 namespace vextrel::testing {
 

@@ -1,0 +1,17 @@
+// Marking the bytes of one value, the simplest use of ByteMarks: the readers
+// mark many kinds of byte in one pass with ByteMarks::mark().
+#ifndef VEXTREL_TESTS_SUPPORT_MARK_BYTE_H_
+#define VEXTREL_TESTS_SUPPORT_MARK_BYTE_H_
+
+#include <string_view>
+
+#include "logscan/byte_marks.h"
+
+namespace vextrel::testing {
+
+// Marks the bytes of `bytes` that are `byte`, and no others.
+void markByte(ByteMarks& marks, std::string_view bytes, char byte);
+
+}  // namespace vextrel::testing
+
+#endif  // VEXTREL_TESTS_SUPPORT_MARK_BYTE_H_
