@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "bulletin/bulletin_output.h"
 #include "platform/files.h"
 #include "text/line_writer.h"
 #include "text/text.h"
@@ -20,7 +21,8 @@ void writeBulletinFile(std::string_view extension, const BulletinData& data,
   BulletinFile file(joinText(data.settings.outputBase, extension, where),
                     where);
   LineWriter out(file);
-  writeBulletin(out, data, palette, totals);
+  BulletinBytes bytes(out);
+  writeBulletin(bytes, data, palette, totals);
   out.flush();
   file.commit(where);
 }

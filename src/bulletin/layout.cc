@@ -42,7 +42,7 @@ Text fillingBlanks(long width, std::string_view text) {
 }
 
 // Writes `value` right-aligned in `width` columns.
-void writeRightAligned(LineWriter& out, float value, long width) {
+void writeRightAligned(BulletinOutput& out, float value, long width) {
   const Text digits = numberText(value);
   out.writeText(fillingBlanks(width, digits));
   out.writeText(digits);
@@ -50,7 +50,7 @@ void writeRightAligned(LineWriter& out, float value, long width) {
 
 // Writes a name or city cut to 20 characters and followed by blanks up to
 // 21.
-void writeNameColumn(LineWriter& out, std::string_view text) {
+void writeNameColumn(BulletinOutput& out, std::string_view text) {
   const std::string_view cut = text.substr(0, kNameLength);
   out.writeText(cut);
   out.writeText(fillingBlanks(kNameLength + 1, cut));
@@ -67,53 +67,51 @@ std::string_view centuryBefore(std::string_view yearDigits) {
   return twoDigits && yearDigits < "80" ? ",20" : ",19";
 }
 
-// The date that ends the title, "Mar 15,1995".
-Text titleDate(const LogDate& date) {
-  return join({date.monthName, " ", date.dayDigits,
-               centuryBefore(date.yearDigits), date.yearDigits});
-}
-
 // A line of `text` preceded by `colour`.
-void writeColouredLine(LineWriter& out, std::string_view colour,
+void writeColouredLine(BulletinOutput& out, std::string_view colour,
                        std::string_view text) {
-  out.writeText(colour);
+  out.writeColour(colour);
   out.writeLine(text);
 }
 
-void writeRule(LineWriter& out, const Palette& palette) {
+void writeRule(BulletinOutput& out, const Palette& palette) {
   writeColouredLine(out, palette.blue, repeatChar(kLineWidth, kHorizontalLine));
 }
 
-void writeBlankLine(LineWriter& out) { out.writeLine(spaces(kLineWidth)); }
+void writeBlankLine(BulletinOutput& out) { out.writeLine(spaces(kLineWidth)); }
 
-void writeTitle(LineWriter& out, const BulletinData& data,
+void writeTitle(BulletinOutput& out, const BulletinData& data,
                 const Palette& palette) {
   const Text indent =
       spaces(titleIndent(titleWidth(data.boardName, data.listing)));
-  const Text opening =
-      join({indent, palette.cyan, data.boardName, palette.white});
+  out.writeText(indent);
+  out.writeColour(palette.cyan);
+  out.writeText(data.boardName);
+  out.writeColour(palette.white);
   if (data.listing.listsAllCalls()) {
-    out.writeLine(join(
-        {opening, " presents WHO CALLED TODAY for ", titleDate(data.logDate)}));
+    out.writeLine(
+        joinText(" presents WHO CALLED TODAY for ", titleDate(data.logDate)));
   } else {
-    out.writeText(joinText(opening, " presents LAST "));
+    out.writeText(" presents LAST ");
     out.writeText(data.listing.lastCallers());
     out.writeLine(joinText(" CALLERS for ", titleDate(data.logDate)));
   }
 }
 
 // The line that boxes the five counter columns under "Todays Totals".
-void writeBoxLine(LineWriter& out, const Palette& palette) {
+void writeBoxLine(BulletinOutput& out, const Palette& palette) {
   const Text sixLines = repeatChar(6, kHorizontalLine);
-  out.writeText(join({palette.yellow, spaces(42), "Last ", kUpperLeftCorner,
-                      sixLines, "Todays Totals"}));
+  out.writeColour(palette.yellow);
+  out.writeText(
+      join({spaces(42), "Last ", kUpperLeftCorner, sixLines, "Todays Totals"}));
   out.writeLine(join({sixLines, kUpperRightCorner, " N D "}));
 }
 
 // A call's row, written piece by piece as no piece of it needs joining:
 // a run writes thousands.
-void writeRow(LineWriter& out, const CallRecord& call, const Palette& palette) {
-  out.writeText(palette.cyan);
+void writeRow(BulletinOutput& out, const CallRecord& call,
+              const Palette& palette) {
+  out.writeColour(palette.cyan);
   writeNameColumn(out, call.name);
   writeNameColumn(out, call.city);
   out.writeText(call.logonTime);
@@ -122,19 +120,18 @@ void writeRow(LineWriter& out, const CallRecord& call, const Palette& palette) {
   writeRightAligned(out, call.downloads, 5);
   writeRightAligned(out, call.uploads, 5);
   writeRightAligned(out, call.messages, 6);
-  for (const std::string_view piece :
-       {std::string_view(" "), std::string_view(palette.white),
-        std::string_view(call.newUserFlag), std::string_view(" "),
-        std::string_view(palette.red)}) {
-    out.writeText(piece);
-  }
+  out.writeText(" ");
+  out.writeColour(palette.white);
+  out.writeText(call.newUserFlag);
+  out.writeText(" ");
+  out.writeColour(palette.red);
   out.writeLine(call.dropFlag);
 }
 
 // The rows of the listed calls, oldest first; a skipped call gets none. A
 // lastCallers that did not parse ends the run here, once the lines above
 // have reached the file: a disk too full for them fails first.
-void writeListing(LineWriter& out, const BulletinData& data,
+void writeListing(BulletinOutput& out, const BulletinData& data,
                   const Palette& palette) {
   const Listing& listing = data.listing;
   if (listing.failsAtCount()) out.flush();
@@ -145,24 +142,27 @@ void writeListing(LineWriter& out, const BulletinData& data,
   }
 }
 
-void writeActivityLine(LineWriter& out, const LogDate& date,
+void writeActivityLine(BulletinOutput& out, const LogDate& date,
                        const Palette& palette, const DayTotals& totals) {
-  out.writeText(join({palette.green, "Activity for ", date.monthDigits, "/",
-                      date.dayDigits, "/", date.yearDigits, " includes",
+  out.writeColour(palette.green);
+  out.writeText(join({"Activity for ", date.monthDigits, "/", date.dayDigits,
+                      "/", date.yearDigits, " includes",
                       printedNumber(totals.listedCalls), "call(s) for"}));
   out.writeLine(join({printedNumber(totals.hours), "hour(s) and",
                       printedNumber(totals.minutes), "minute(s)"}));
 }
 
 // One labelled total, right-aligned in 3 columns and followed by a blank.
-void writeTotalsField(LineWriter& out, const Palette& palette,
+void writeTotalsField(BulletinOutput& out, const Palette& palette,
                       std::string_view label, float value) {
-  out.writeText(join({palette.yellow, label, palette.white,
-                      fillingBlanks(3, numberText(value))}));
+  out.writeColour(palette.yellow);
+  out.writeText(label);
+  out.writeColour(palette.white);
+  out.writeText(fillingBlanks(3, numberText(value)));
   out.writeText(printedNumber(value));
 }
 
-void writeTotalsLine(LineWriter& out, const Palette& palette,
+void writeTotalsLine(BulletinOutput& out, const Palette& palette,
                      const DayTotals& totals) {
   writeTotalsField(out, palette, "Downloads:", totals.totalDownloads);
   writeTotalsField(out, palette, "  Uploads:", totals.totalUploads);
@@ -173,6 +173,11 @@ void writeTotalsLine(LineWriter& out, const Palette& palette,
 }
 
 }  // namespace
+
+Text titleDate(const LogDate& date) {
+  return join({date.monthName, " ", date.dayDigits,
+               centuryBefore(date.yearDigits), date.yearDigits});
+}
 
 long titleWidth(std::string_view boardName, const Listing& listing) {
   const long nameLength = static_cast<long>(boardName.size());
@@ -186,7 +191,7 @@ long titleIndent(long titleWidth) {
   return roundHalfEven(static_cast<double>(kLineWidth - titleWidth) / 2);
 }
 
-void writeBulletin(LineWriter& out, const BulletinData& data,
+void writeBulletin(BulletinOutput& out, const BulletinData& data,
                    const Palette& palette, const DayTotals& totals) {
   writeColouredLine(out, palette.white, data.settings.headerLine);
   writeRule(out, palette);

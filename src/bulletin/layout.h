@@ -6,12 +6,12 @@
 
 #include <string_view>
 
+#include "bulletin/bulletin_output.h"
 #include "bulletin/day_totals.h"
 #include "bulletin/listing.h"
 #include "bulletin/palette.h"
 #include "calls/call_table.h"
 #include "calls/log_date.h"
-#include "text/line_writer.h"
 #include "text/text.h"
 
 namespace vextrel {
@@ -41,8 +41,11 @@ long titleWidth(std::string_view boardName, const Listing& listing);
 // columns or more, which is written whole.
 long titleIndent(long titleWidth);
 
+// The date that ends the title, "Mar 15,1995".
+Text titleDate(const LogDate& date);
+
 // Writes every line of a bulletin to `out` in `palette`'s colours.
-void writeBulletin(LineWriter& out, const BulletinData& data,
+void writeBulletin(BulletinOutput& out, const BulletinData& data,
                    const Palette& palette, const DayTotals& totals);
 
 }  // namespace vextrel

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bulletin/bulletin_output.h"
 #include "bulletin/palette.h"
 #include "support/catch_failure.h"
 #include "support/example_day.h"
@@ -77,7 +78,8 @@ std::string bulletinBytes(const BulletinData& data, const Palette& palette,
                           const DayTotals& totals) {
   testing::StringSink sink;
   LineWriter out(sink);
-  writeBulletin(out, data, palette, totals);
+  BulletinBytes bytes(out);
+  writeBulletin(bytes, data, palette, totals);
   out.flush();
   return sink.bytes();
 }
@@ -209,8 +211,10 @@ TEST_F(BulletinLayoutTest, ACountThatDoesNotParseStopsAtTheListing) {
     day_.lastCallers = c.lastCallers;
     testing::StringSink sink;
     LineWriter out(sink);
-    EXPECT_EQ(testing::failureOf(
-                  [&] { writeBulletin(out, day_.data(), Palette{}, totals_); }),
+    BulletinBytes bytes(out);
+    EXPECT_EQ(testing::failureOf([&] {
+                writeBulletin(bytes, day_.data(), Palette{}, totals_);
+              }),
               c.message);
     const WrittenBulletin written(sink.bytes());
     ASSERT_EQ(written.lines.size(), 7u);
