@@ -224,7 +224,8 @@ std::size_t UserFile::readAt(std::uint64_t offset, char* buffer,
 // what puts it in the bulletin's place.
 class BulletinFile::Replacement {
  public:
-  Replacement(std::string targetPath, const Where& where);
+  Replacement(std::string targetPath, NewFileReaders readers,
+              const Where& where);
   ~Replacement() { discard(); }
   Replacement(const Replacement&) = delete;
   Replacement& operator=(const Replacement&) = delete;
@@ -260,12 +261,17 @@ class BulletinFile::Replacement {
       replacedPath_;  // the file renewed: the name, or its link's target
   std::string temporaryPath_;
   std::optional<RemovedOnInterrupt> removedOnInterrupt_;
+  NewFileReaders readers_;
   Where where_;
 };
 
 BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
+    : BulletinFile(dosPath, NewFileReaders::kAsCreated, where) {}
+
+BulletinFile::BulletinFile(std::string_view dosPath, NewFileReaders readers,
+                           const Where& where)
     : replacement_(std::make_unique<Replacement>(resolveDosPath(dosPath, where),
-                                                 where)) {}
+                                                 readers, where)) {}
 
 BulletinFile::~BulletinFile() = default;
 
@@ -276,8 +282,9 @@ void BulletinFile::writeAll(const char* data, std::size_t size) {
 void BulletinFile::commit(const Where& where) { replacement_->commit(where); }
 
 BulletinFile::Replacement::Replacement(std::string targetPath,
+                                       NewFileReaders readers,
                                        const Where& where)
-    : targetPath_(std::move(targetPath)), where_(where) {
+    : targetPath_(std::move(targetPath)), readers_(readers), where_(where) {
   replacedPath_ = linkTarget(targetPath_, where);
   const std::optional<struct stat> previous =
       replaceableTarget(replacedPath_, where);
@@ -303,7 +310,12 @@ void BulletinFile::Replacement::createTemporary(
     }
     temporaryPath_ = candidate;
     if (holdTemporary()) {
-      if (previous) keepAttributes(fd_, *previous);
+      if (previous) {
+        keepAttributes(fd_, *previous);
+      } else if (readers_ == NewFileReaders::kEveryone &&
+                 fchmod(fd_, 0644) != 0) {
+        // The new file keeps the permissions it was created with.
+      }
       return;
     }
     discard();

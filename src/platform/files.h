@@ -70,8 +70,17 @@ class UserFile {
 // link's final target, in the target's directory.
 class BulletinFile : public ByteSink {
  public:
+  // Who may read a file that did not exist before; one that did keeps the
+  // owner and permissions it had.
+  enum class NewFileReaders {
+    kAsCreated,  // as the user's file-creation mask has it
+    kEveryone,   // mode 0644, for a web server; Windows has no such mode
+  };
+
   explicit BulletinFile(std::string_view dosPath,
                         const Where& where = Where::current());
+  BulletinFile(std::string_view dosPath, NewFileReaders readers,
+               const Where& where = Where::current());
   ~BulletinFile() override;
   BulletinFile(const BulletinFile&) = delete;
   BulletinFile& operator=(const BulletinFile&) = delete;

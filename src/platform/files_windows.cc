@@ -293,6 +293,11 @@ class BulletinFile::Replacement {
 };
 
 BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
+    : BulletinFile(dosPath, NewFileReaders::kAsCreated, where) {}
+
+// A new file's readers are those the directory's permissions give.
+BulletinFile::BulletinFile(std::string_view dosPath, NewFileReaders,
+                           const Where& where)
     : replacement_(std::make_unique<Replacement>(
           linkTarget(resolveDosPath(dosPath, where), where), where)) {}
 
