@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "bulletin/bulletin_output.h"
+#include "bulletin/web_page.h"
 #include "platform/files.h"
 #include "text/line_writer.h"
 #include "text/text.h"
@@ -36,6 +37,18 @@ void writePlainBulletin(const BulletinData& data, const DayTotals& totals) {
 void writeColourBulletin(const BulletinData& data, const Palette& palette,
                          const DayTotals& totals) {
   writeBulletinFile(".ANS", data, palette, totals, Where::current());
+}
+
+void writeWebPage(std::string_view pagePath, const BulletinData& data,
+                  const Palette& palette, const DayTotals& totals) {
+  const Where where = Where::current();
+  BulletinFile file(pagePath, BulletinFile::NewFileReaders::kEveryone, where);
+  LineWriter out(file);
+  WebPage page(out, data.boardName, data.logDate);
+  writeBulletin(page, data, palette, totals);
+  page.finish();
+  out.flush();
+  file.commit(where);
 }
 
 }  // namespace vextrel

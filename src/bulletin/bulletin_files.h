@@ -1,8 +1,11 @@
-// The two bulletin files, written from the same lines of the layout: the
-// plain bulletin, outputBase + ".BBS", in code page 437, and the colour
-// bulletin, outputBase + ".ANS", the same lines with ANSI colour sequences.
+// The files of a run, written from the same lines of the layout: the plain
+// bulletin, outputBase + ".BBS", in code page 437, the colour bulletin,
+// outputBase + ".ANS", the same lines with ANSI colour sequences, and, when
+// the board asks for one, its web page, the colour bulletin for a browser.
 #ifndef VEXTREL_BULLETIN_BULLETIN_FILES_H_
 #define VEXTREL_BULLETIN_BULLETIN_FILES_H_
+
+#include <string_view>
 
 #include "bulletin/day_totals.h"
 #include "bulletin/layout.h"
@@ -16,6 +19,12 @@ void writePlainBulletin(const BulletinData& data, const DayTotals& totals);
 // Writes the colour bulletin in the colours of `palette`.
 void writeColourBulletin(const BulletinData& data, const Palette& palette,
                          const DayTotals& totals);
+
+// Writes the web page at `pagePath`, a host path or a DOS one as the
+// bulletins' paths are, in the colours of `palette`. A new page may be read
+// by everyone, as a web server must.
+void writeWebPage(std::string_view pagePath, const BulletinData& data,
+                  const Palette& palette, const DayTotals& totals);
 
 }  // namespace vextrel
 
