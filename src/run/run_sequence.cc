@@ -1,6 +1,8 @@
 #include "run/run_sequence.h"
 
 #include <new>
+#include <optional>
+#include <string>
 
 #include "base/failure.h"
 #include "base/failure_messages.h"
@@ -17,6 +19,7 @@
 #include "run/banner.h"
 #include "run/fatal_stop.h"
 #include "run/settings.h"
+#include "run/web_page_path.h"
 #include "users/locations.h"
 #include "users/user_file.h"
 
@@ -40,6 +43,9 @@ void runSequence(Console& console, std::string_view boardName) {
   computeDayTotals(table, data.listing, totals);
   writePlainBulletin(data, totals);
   writeColourBulletin(data, palette, totals);
+  if (const std::optional<std::string> page = webPagePath()) {
+    writeWebPage(*page, data, palette, totals);
+  }
 }
 
 int runProgram(std::string_view boardName) {

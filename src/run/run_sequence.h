@@ -9,7 +9,8 @@
 namespace vextrel {
 
 // Shows the banner, reads the settings, scans the caller log, looks up the
-// callers' locations and writes both bulletins for `boardName`. A failing
+// callers' locations and writes both bulletins for `boardName`, and the web
+// page where VEXTREL_HTML names one. A failing
 // step throws its Failure and no later step runs.
 void runSequence(Console& console, std::string_view boardName);
 

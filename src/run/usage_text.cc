@@ -40,6 +40,8 @@ constexpr std::string_view kEnvironmentStart =
 
 constexpr std::string_view kEnvironmentEnd =
     "\"\n"
+    "  VEXTREL_HTML=PATH           also write the bulletin as a web page\n"
+    "                              there (a host or DOS path)\n"
     "  TZ                          time zone of today's date\n"
     "\n"
     "Examples: a logoff script's line, then the lines of a crontab\n"

@@ -59,6 +59,7 @@ ProgramResult runProgram(const ProgramRun& run) {
     close(pipeEnds[1]);
     if (chdir(run.directory.c_str()) != 0) _exit(126);
     unsetenv("VEXTREL_BOARD_NAME");
+    unsetenv("VEXTREL_HTML");
     for (const auto& [name, value] : run.environment) {
       setenv(name.c_str(), value.c_str(), 1);
     }

@@ -24,9 +24,9 @@ struct ProgramResult {
 };
 
 // Runs the program with standard input from /dev/null and its output
-// captured. VEXTREL_BOARD_NAME of the tests' own environment is not passed
-// on, so that the program's board name is the one it was built with unless
-// `environment` sets it.
+// captured. VEXTREL_BOARD_NAME and VEXTREL_HTML of the tests' own
+// environment are not passed on, so that the program's board name is the one
+// it was built with and it writes no web page unless `environment` says so.
 ProgramResult runProgram(const ProgramRun& run);
 
 // The words that start the built program `binary` on this host: the binary

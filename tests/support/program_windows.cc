@@ -118,7 +118,8 @@ std::wstring environmentBlock(
   for (const wchar_t* entry = own; *entry != L'\0';
        entry += wcslen(entry) + 1) {
     const std::wstring text(entry);
-    bool replaced = sets(text, "VEXTREL_BOARD_NAME");
+    bool replaced =
+        sets(text, "VEXTREL_BOARD_NAME") || sets(text, "VEXTREL_HTML");
     for (const auto& [name, value] : added) {
       replaced = replaced || sets(text, name);
     }
