@@ -9,8 +9,8 @@ if(WIN32)
 endif()
 
 # Installation and packaging: the program goes to bin/, its manual page to
-# share/man/man1/ and its copyright file and changelog to share/doc/vextrel/
-# under the install prefix; `cpack -G DEB` packs the same files under /usr
+# share/man/man1/, its copyright file and changelog to share/doc/vextrel/
+# and its systemd units to lib/systemd/system/ under the install prefix; `cpack -G DEB` packs the same files under /usr
 # into a Debian package. The package, the manual page and the changelog
 # carry the project's version.
 include(GNUInstallDirs)
@@ -43,6 +43,14 @@ install(FILES ${package_docs}/vextrel.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${package_docs}/copyright ${package_docs}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The systemd units that renew a board's bulletins by themselves, and the
+# unprivileged user they run as, which the package's postinst makes.
+set(systemd_units ${PROJECT_SOURCE_DIR}/packaging/systemd)
+install(FILES ${systemd_units}/vextrel@.service ${systemd_units}/vextrel@.path
+              ${systemd_units}/vextrel@.timer
+        DESTINATION lib/systemd/system)
+install(FILES ${systemd_units}/vextrel.sysusers
+        DESTINATION lib/sysusers.d RENAME vextrel.conf)
 
 set(CPACK_PACKAGE_NAME vextrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -59,6 +67,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VEXTREL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # A cross build's package is for the target's architecture, which its
 # toolchain names; left unset, CPack takes the host's.

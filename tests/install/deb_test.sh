@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Packs the build with `cpack -G DEB`, checks that the package holds the
-# program, its manual page, copyright file and changelog under /usr, that
+# program, its manual page, copyright file, changelog and systemd units under
+# /usr, that systemd-analyze (where it is installed) verifies the units, that
 # lintian (where it is installed) finds no error in it, and runs the packed
 # program on a small board; the package, its manual page and its changelog
 # must carry VERSION. Exits 77 (skipped) where Debian's dpkg-deb is missing.
@@ -40,7 +41,11 @@ package=${packages[0]}
 
 dpkg-deb -c "$package" > "$scratch/contents.txt"
 for file in ./usr/bin/vextrel ./usr/share/man/man1/vextrel.1.gz \
-    ./usr/share/doc/vextrel/copyright ./usr/share/doc/vextrel/changelog.gz; do
+    ./usr/share/doc/vextrel/copyright ./usr/share/doc/vextrel/changelog.gz \
+    ./usr/lib/systemd/system/vextrel@.service \
+    ./usr/lib/systemd/system/vextrel@.path \
+    ./usr/lib/systemd/system/vextrel@.timer \
+    ./usr/lib/sysusers.d/vextrel.conf; do
   if ! awk '{ print $6 }' "$scratch/contents.txt" | grep -qxF "$file"; then
     echo "FAIL: the package does not hold $file; it holds:" >&2
     cat "$scratch/contents.txt" >&2
@@ -100,6 +105,35 @@ page_title=$(gzip -dc "$scratch/root/usr/share/man/man1/vextrel.1.gz" | head -n 
 if [[ $page_title != *"\"Vextrel $version\""* ]]; then
   echo "FAIL: the manual page is not of version $version: $page_title" >&2
   exit 1
+fi
+
+# The systemd units, made for a board in /srv/bbs, verify against the packed
+# program and manual page without a word: systemd-analyze reports a key it
+# does not know or a value it cannot parse, and still exits 0.
+if command -v systemd-analyze > /dev/null; then
+  units="$scratch/root/usr/lib/systemd/system"
+  mkdir -p "$scratch/root/srv/bbs"
+  instances=()
+  for kind in service path timer; do
+    cp "$units/vextrel@.$kind" "$units/vextrel@srv-bbs.$kind"
+    instances+=("vextrel@srv-bbs.$kind")
+  done
+  # The targets the units are ordered against, from the host.
+  for directory in /lib/systemd/system /usr/lib/systemd/system; do
+    [ -d "$directory" ] && cp -n "$directory"/*.target "$units/" 2> /dev/null
+  done
+  status=0
+  (cd "$units" && MANPATH="$scratch/root/usr/share/man" \
+    systemd-analyze verify --root="$scratch/root" "${instances[@]}") \
+    > "$scratch/verify.txt" 2>&1 || status=$?
+  if [ "$status" -ne 0 ] || [ -s "$scratch/verify.txt" ]; then
+    echo "FAIL: systemd-analyze verify found fault with the units:" >&2
+    cat "$scratch/verify.txt" >&2
+    exit 1
+  fi
+  echo "systemd-analyze verify: the units of a board in /srv/bbs are sound"
+else
+  echo "systemd-analyze is not installed: the units are not verified"
 fi
 
 mkdir "$scratch/board"
