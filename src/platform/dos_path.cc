@@ -10,6 +10,7 @@
 #include "base/failure.h"
 #include "base/failure_messages.h"
 #include "platform/environment.h"
+#include "platform/file_name.h"
 
 namespace vextrel {
 

@@ -16,10 +16,6 @@
 
 namespace vextrel {
 
-// True when `path` is a valid file name: no byte below 32, none of
-// * ? " + , : ; < = > [ ] |, a colon only right after a leading drive letter.
-bool isValidFileName(std::string_view path);
-
 // The host path of `dosPath`. Each existing component is matched exactly,
 // else case-insensitively (the first match in byte order); the last one keeps
 // its name as written when nothing matches. A missing or non-directory

@@ -7,6 +7,7 @@
 #include "base/failure.h"
 #include "base/failure_messages.h"
 #include "platform/dos_path.h"
+#include "platform/file_name.h"
 #include "platform/wide_text_windows.h"
 
 namespace vextrel {

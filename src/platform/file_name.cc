@@ -1,5 +1,6 @@
-// The rule of a valid file name, which is the same on every host.
-#include "platform/dos_path.h"
+#include "platform/file_name.h"
+
+#include <cstddef>
 
 namespace vextrel {
 
