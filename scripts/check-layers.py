@@ -12,7 +12,12 @@ layer of its first folder. This check fails when
     does not link, or its library links a layer none of them includes;
   - a file outside src/platform includes a header that is neither one of
     src/ nor on the allow-list of standard headers below (the host's own
-    headers, <unistd.h> or <windows.h>, are platform's alone).
+    headers, <unistd.h> or <windows.h>, are platform's alone), or a header of
+    platform that is not one of its public ones;
+  - a file that a build for one host leaves out is included by one that it
+    compiles: foo_windows.h only by Windows's files (foo_windows.cc), and
+    foo_posix.h only by those of the other hosts (foo.cc beside a
+    foo_windows.cc twin, or foo_posix.h).
 
     scripts/check-layers.py [ROOT]
 """
@@ -25,8 +30,12 @@ import sys
 LAYERS = ['base', 'platform', 'text', 'logscan', 'calls', 'users', 'bulletin',
           'run']
 
-# The layer that alone knows the host.
+# The layer that alone knows the host, and the headers of it that the layers
+# above may include: its public face. Its other headers are its own.
 HOST_LAYER = 'platform'
+HOST_PUBLIC_HEADERS = frozenset([
+    'clock.h', 'console.h', 'environment.h', 'fault_hook.h', 'files.h',
+    'interrupts.h', 'processors.h', 'thread.h'])
 
 # The standard headers that code above platform may include. Those that reach
 # the host (files, streams, threads, signals, clock, errors, locale) are left
@@ -108,6 +117,31 @@ def layer_of_path(src, path):
     return None
 
 
+def host_of(path):
+    """'windows' or 'posix' for a file that only that host's builds compile,
+    else 'any'."""
+    stem = path.stem
+    if '_windows' in stem:
+        return 'windows'
+    if '_posix' in stem:
+        return 'posix'
+    test = stem.endswith('_test')
+    twin = (stem[:-len('_test')] + '_windows_test' if test else
+            stem + '_windows') + path.suffix
+    if path.suffix == '.cc' and path.with_name(twin).exists():
+        return 'posix'
+    return 'any'
+
+
+def host_of_header(name):
+    """The host whose builds alone have header `name`, or 'any'."""
+    stem = pathlib.PurePath(name).stem
+    for host in ('windows', 'posix'):
+        if stem.endswith('_' + host):
+            return host
+    return 'any'
+
+
 def allowed_outside_src(path, name):
     """Whether a file outside platform may include the header `name`."""
     if name in STANDARD_HEADERS or name in INTRINSIC_HEADERS:
@@ -145,8 +179,16 @@ def main():
                     problems.append(f'{where}: a header outside src/ that '
                                     f'only {HOST_LAYER} may include')
                 continue
+            header_host = host_of_header(name)
+            if header_host != 'any' and host_of(path) != header_host:
+                problems.append(f'{where}: a {header_host} header included '
+                                f'by a file that other hosts build too')
             if layer == own:
                 continue
+            if (layer == HOST_LAYER and
+                    pathlib.PurePath(name).name not in HOST_PUBLIC_HEADERS):
+                problems.append(f'{where}: not one of the public headers of '
+                                f'{HOST_LAYER}')
             if layer in rank and own in rank and rank[layer] >= rank[own]:
                 problems.append(f'{where}: {own} includes {layer}, which is '
                                 f'not below it')
@@ -166,7 +208,8 @@ def main():
     if problems:
         return 1
     print(f'{len(folders)} layers, each including only those below it and '
-          'linking exactly those; host headers only in src/platform')
+          'linking exactly those; host headers only in src/platform, which '
+          'others use through its public headers')
     return 0
 
 

@@ -48,6 +48,18 @@ PLANTS = [
      'src/users includes logscan/ but vextrel_users does not link'),
     ('a folder with no rank', 'src/extra/extra.h', None,
      'src/extra has no rank among the layers'),
+    ('an internal header of platform', 'src/users/user_file.cc',
+     '#include "platform/dos_path.h"\n',
+     'not one of the public headers of platform'),
+    ('a POSIX header in a file of every host', 'src/platform/file_errors.cc',
+     '#include "platform/interrupts_posix.h"\n',
+     'a posix header included by a file that other hosts build too'),
+    ('a POSIX header in a public header', 'src/platform/files.h',
+     '#include "platform/temporary_files_posix.h"\n',
+     'a posix header included by a file that other hosts build too'),
+    ('a Windows header in a POSIX file', 'src/platform/files.cc',
+     '#include "platform/wide_text_windows.h"\n',
+     'a windows header included by a file that other hosts build too'),
 ]
 
 # The contents of the files the plants create.

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/interrupts.h"
+#include "platform/interrupts_posix.h"
 
 namespace vextrel {
 

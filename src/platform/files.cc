@@ -16,9 +16,10 @@
 #include "platform/fault_hook.h"
 #include "platform/file_errors.h"
 #include "platform/host_path.h"
-#include "platform/interrupts.h"
+#include "platform/interrupts_posix.h"
 #include "platform/link_target.h"
 #include "platform/temporary_files.h"
+#include "platform/temporary_files_posix.h"
 #include "platform/temporary_names.h"
 
 namespace vextrel {

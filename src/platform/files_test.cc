@@ -16,7 +16,7 @@
 #include "base/failure_messages.h"
 #include "platform/fault_hook.h"
 #include "platform/files_test.h"
-#include "platform/temporary_files.h"
+#include "platform/temporary_files_posix.h"
 #include "support/catch_failure.h"
 #include "support/temp_dir.h"
 

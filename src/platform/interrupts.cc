@@ -11,6 +11,7 @@
 
 #include "base/failure.h"
 #include "base/failure_messages.h"
+#include "platform/interrupts_posix.h"
 
 namespace vextrel {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/host_path.h"
+#include "platform/temporary_files_posix.h"
 #include "platform/temporary_names.h"
 
 namespace vextrel {

@@ -1,5 +1,6 @@
-#include "platform/interrupts.h"
-
+// The stop signals of a POSIX host, taken in forked children. A Windows
+// build's stop is tested with its files (BulletinFileTest's
+// AStopRemovesTheTemporaryAndKeepsThePrevious).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/interrupts.h"
+#include "platform/interrupts_posix.h"
 #include "support/temp_dir.h"
 
 namespace vextrel {
