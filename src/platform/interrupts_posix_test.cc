@@ -1,6 +1,8 @@
 // The stop signals of a POSIX host, taken in forked children. A Windows
 // build's stop is tested with its files (BulletinFileTest's
 // AStopRemovesTheTemporaryAndKeepsThePrevious).
+#include "platform/interrupts_posix.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,7 +15,6 @@
 #include <string>
 
 #include "platform/interrupts.h"
-#include "platform/interrupts_posix.h"
 #include "support/temp_dir.h"
 
 namespace vextrel {
