@@ -4,7 +4,6 @@
 
 #include "bulletin/bulletin_output.h"
 #include "bulletin/web_page.h"
-#include "platform/files.h"
 #include "text/line_writer.h"
 #include "text/text.h"
 
@@ -12,43 +11,46 @@ namespace vextrel {
 
 namespace {
 
-// Writes outputBase + `extension`, the bulletin in `palette`'s colours; the
-// previous file of that name stays until the whole bulletin is written. A
-// failure of the file is reported at `where`, so that each bulletin's
-// failures have location codes of their own.
+// Writes outputBase + `extension`, the bulletin in `palette`'s colours, to
+// its temporary; the previous file of that name stays until `renewal` puts
+// them all in place. A failure of the file is reported at `where`, so that
+// each bulletin's failures have location codes of their own.
 void writeBulletinFile(std::string_view extension, const BulletinData& data,
                        const Palette& palette, const DayTotals& totals,
-                       const Where& where) {
-  BulletinFile file(joinText(data.settings.outputBase, extension, where),
-                    where);
+                       Renewal& renewal, const Where& where) {
+  BulletinFile& file = renewal.begin(
+      joinText(data.settings.outputBase, extension, where), where);
   LineWriter out(file);
   BulletinBytes bytes(out);
   writeBulletin(bytes, data, palette, totals);
   out.flush();
-  file.commit(where);
+  file.finish();
 }
 
 }  // namespace
 
-void writePlainBulletin(const BulletinData& data, const DayTotals& totals) {
-  writeBulletinFile(".BBS", data, Palette{}, totals, Where::current());
+void writePlainBulletin(const BulletinData& data, const DayTotals& totals,
+                        Renewal& renewal) {
+  writeBulletinFile(".BBS", data, Palette{}, totals, renewal, Where::current());
 }
 
 void writeColourBulletin(const BulletinData& data, const Palette& palette,
-                         const DayTotals& totals) {
-  writeBulletinFile(".ANS", data, palette, totals, Where::current());
+                         const DayTotals& totals, Renewal& renewal) {
+  writeBulletinFile(".ANS", data, palette, totals, renewal, Where::current());
 }
 
 void writeWebPage(std::string_view pagePath, const BulletinData& data,
-                  const Palette& palette, const DayTotals& totals) {
+                  const Palette& palette, const DayTotals& totals,
+                  Renewal& renewal) {
   const Where where = Where::current();
-  BulletinFile file(pagePath, BulletinFile::NewFileReaders::kEveryone, where);
+  BulletinFile& file =
+      renewal.begin(pagePath, BulletinFile::NewFileReaders::kEveryone, where);
   LineWriter out(file);
   WebPage page(out, data.boardName, data.logDate);
   writeBulletin(page, data, palette, totals);
   page.finish();
   out.flush();
-  file.commit(where);
+  file.finish();
 }
 
 }  // namespace vextrel

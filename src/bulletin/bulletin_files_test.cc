@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/failure_messages.h"
 #include "bulletin/palette.h"
+#include "platform/fault_hook.h"
+#include "platform/files.h"
+#include "support/catch_failure.h"
 #include "support/example_day.h"
+#include "support/file_calls.h"
 #include "support/temp_dir.h"
 
 namespace vextrel {
@@ -87,12 +92,16 @@ const std::vector<BulletinKind>& bulletinKinds() {
   static const std::vector<BulletinKind> kinds = {
       {"TODAY.BBS",
        [](const BulletinData& data, const DayTotals& totals) {
-         writePlainBulletin(data, totals);
+         Renewal renewal;
+         writePlainBulletin(data, totals, renewal);
+         renewal.putInPlace();
        },
        kPlainExample},
       {"TODAY.ANS",
        [](const BulletinData& data, const DayTotals& totals) {
-         writeColourBulletin(data, colourPalette(), totals);
+         Renewal renewal;
+         writeColourBulletin(data, colourPalette(), totals, renewal);
+         renewal.putInPlace();
        },
        kColourExample},
   };
@@ -122,8 +131,67 @@ TEST_F(BulletinFilesTest, ReplaceAPreviousBulletinWhole) {
   }
 }
 
+// Both bulletins, each written whole before either is put in place.
+void writeBoth(const BulletinData& data, const DayTotals& totals) {
+  Renewal renewal;
+  writePlainBulletin(data, totals, renewal);
+  writeColourBulletin(data, colourPalette(), totals, renewal);
+  renewal.putInPlace();
+}
+
+TEST_F(BulletinFilesTest, NeitherIsRenewedBeforeBothAreWritten) {
+  testing::writeFile(directory_.file("TODAY.BBS"), "old plain");
+  testing::writeFile(directory_.file("TODAY.ANS"), "old colour");
+  Renewal renewal;
+  writePlainBulletin(day_.data(), totals_, renewal);
+  writeColourBulletin(day_.data(), colourPalette(), totals_, renewal);
+  EXPECT_EQ(testing::readFile(directory_.file("TODAY.BBS")), "old plain");
+  EXPECT_EQ(testing::readFile(directory_.file("TODAY.ANS")), "old colour");
+  EXPECT_EQ(testing::listDirectory(directory_.path()).size(), 4u);
+  renewal.putInPlace();
+  EXPECT_EQ(testing::readFile(directory_.file("TODAY.BBS")), kPlainExample);
+  EXPECT_EQ(testing::readFile(directory_.file("TODAY.ANS")), kColourExample);
+  EXPECT_EQ(testing::listDirectory(directory_.path()),
+            (std::vector<std::string>{"TODAY.ANS", "TODAY.BBS"}));
+}
+
+// A fault at each write and flush of either bulletin, the colour one
+// included, ends the run with both previous bulletins and no temporary.
+TEST_F(BulletinFilesTest, AFaultInEitherBulletinKeepsBothPrevious) {
+  std::vector<testing::FileCall> clean;
+  testing::writeFile(directory_.file("TODAY.BBS"), "old plain");
+  testing::writeFile(directory_.file("TODAY.ANS"), "old colour");
+  {
+    const testing::RecordedFileCalls recorder(clean);
+    writeBoth(day_.data(), totals_);
+  }
+  std::size_t faults = 0;
+  for (std::size_t at = 0; at < clean.size(); ++at) {
+    const testing::FileCall& call = clean[at];
+    if (call.operation != FileOperation::kWrite &&
+        call.operation != FileOperation::kFlush) {
+      continue;
+    }
+    SCOPED_TRACE(call.path + " call " + std::to_string(at));
+    testing::writeFile(directory_.file("TODAY.BBS"), "old plain");
+    testing::writeFile(directory_.file("TODAY.ANS"), "old colour");
+    {
+      const testing::FailedFileCall fault(at, testing::kDiskFullError);
+      EXPECT_EQ(testing::failureOf([&] { writeBoth(day_.data(), totals_); }),
+                msg::kDiskFull);
+    }
+    EXPECT_EQ(testing::readFile(directory_.file("TODAY.BBS")), "old plain");
+    EXPECT_EQ(testing::readFile(directory_.file("TODAY.ANS")), "old colour");
+    EXPECT_EQ(testing::listDirectory(directory_.path()),
+              (std::vector<std::string>{"TODAY.ANS", "TODAY.BBS"}));
+    ++faults;
+  }
+  // At least a write and a flush of each bulletin.
+  EXPECT_GE(faults, 4u);
+}
+
 TEST_F(BulletinFilesTest, ColourRowsAndTotalsLineHaveTheirByteCounts) {
-  writeColourBulletin(day_.data(), colourPalette(), totals_);
+  writeBoth(day_.data(), totals_);
   const std::string bytes = testing::readFile(directory_.file("TODAY.ANS"));
   std::vector<std::size_t> lengths;
   for (std::size_t start = 0, end;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -234,20 +235,48 @@ class BulletinFile::Replacement {
   // Writes all bytes; a full disk ends the run with "Disk full".
   void writeAll(const char* data, std::size_t size);
 
-  // Flushes to disk, closes and puts the file in the bulletin's place.
-  void commit(const Where& where);
+  // Flushes to disk and closes; the lock stays until the file is in place.
+  void finish();
+
+  // True once finish() has closed the file for writing.
+  bool finished() const { return fd_ < 0; }
+
+  // Puts the finished file in the bulletin's place: 0, or the host error.
+  // The previous file stays under the temporary's name until settle().
+  int putInPlace();
+
+  // Puts the previous file back where putInPlace() kept it.
+  void undo();
+
+  // Removes the previous file kept and lets go of the temporary.
+  void settle();
+
+  // Gives up the temporary file and ends the run: the bulletin could not
+  // be replaced, for host error `error`.
+  [[noreturn]] void failToReplace(int error);
 
  private:
+  // What putInPlace() did with the file it replaced.
+  enum class Previous {
+    kNone,      // not put in place yet
+    kSwapped,   // the previous file is under the temporary's name
+    kCreated,   // there was none: the new file took a free name
+    kReplaced,  // the host cannot swap names: the previous file is gone
+  };
+
   // Gives up the temporary file and ends the run with host error `error`.
-  [[noreturn]] void abandon(int error, const Where& where);
+  [[noreturn]] void abandon(int error);
 
   // Creates a new temporary file that this run holds, giving it the
   // owner and permissions of the `previous` file, when there is one.
-  void createTemporary(const std::optional<struct stat>& previous,
-                       const Where& where);
+  void createTemporary(const std::optional<struct stat>& previous);
 
   // Locks the new temporary file; false when another run took it first.
   bool holdTemporary();
+
+  // Renames the temporary over the file renewed, swapping the two where
+  // the host can. -1 with errno set when it fails.
+  int swapIntoPlace();
 
   // Closes the descriptor that keeps the temporary file's lock, if open.
   void releaseLock();
@@ -263,6 +292,7 @@ class BulletinFile::Replacement {
   std::string temporaryPath_;
   std::optional<RemovedOnInterrupt> removedOnInterrupt_;
   NewFileReaders readers_;
+  Previous previous_ = Previous::kNone;
   Where where_;
 };
 
@@ -280,7 +310,41 @@ void BulletinFile::writeAll(const char* data, std::size_t size) {
   replacement_->writeAll(data, size);
 }
 
-void BulletinFile::commit(const Where& where) { replacement_->commit(where); }
+void BulletinFile::finish() { replacement_->finish(); }
+
+Renewal::Renewal() = default;
+
+Renewal::~Renewal() = default;
+
+BulletinFile& Renewal::begin(std::string_view dosPath, const Where& where) {
+  return begin(dosPath, BulletinFile::NewFileReaders::kAsCreated, where);
+}
+
+BulletinFile& Renewal::begin(std::string_view dosPath,
+                             BulletinFile::NewFileReaders readers,
+                             const Where& where) {
+  files_.push_back(std::make_unique<BulletinFile>(dosPath, readers, where));
+  return *files_.back();
+}
+
+void Renewal::putInPlace() {
+  for (const std::unique_ptr<BulletinFile>& file : files_) {
+    if (!file->replacement_->finished()) file->finish();
+  }
+  // All in place, or none, before a stop signal is handled.
+  InterruptsHeld held;
+  for (std::size_t placed = 0; placed < files_.size(); ++placed) {
+    BulletinFile::Replacement& next = *files_[placed]->replacement_;
+    if (const int error = next.putInPlace()) {
+      while (placed > 0) files_[--placed]->replacement_->undo();
+      next.failToReplace(error);
+    }
+  }
+  for (const std::unique_ptr<BulletinFile>& file : files_) {
+    file->replacement_->settle();
+  }
+  files_.clear();
+}
 
 BulletinFile::Replacement::Replacement(std::string targetPath,
                                        NewFileReaders readers,
@@ -290,18 +354,18 @@ BulletinFile::Replacement::Replacement(std::string targetPath,
   const std::optional<struct stat> previous =
       replaceableTarget(replacedPath_, where);
   removeAbandonedTemporaries(replacedPath_);
-  createTemporary(previous, where);
+  createTemporary(previous);
 }
 
 void BulletinFile::Replacement::createTemporary(
-    const std::optional<struct stat>& previous, const Where& where) {
+    const std::optional<struct stat>& previous) {
   int error = EEXIST;
   for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
     const std::string candidate = temporaryNameFor(replacedPath_);
     // Recorded for a stop signal before it exists, so no signal can come
     // between creating it and recording it.
     InterruptsHeld held;
-    removedOnInterrupt_.emplace(candidate, where);
+    removedOnInterrupt_.emplace(candidate, where_);
     fd_ = openHost(targetPath_, candidate, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd_ < 0) {
       error = errno;
@@ -321,7 +385,7 @@ void BulletinFile::Replacement::createTemporary(
     }
     discard();
   }
-  fail(openFailureMessage(OpenMode::kBulletin, error, true), where);
+  fail(openFailureMessage(OpenMode::kBulletin, error, true), where_);
 }
 
 bool BulletinFile::Replacement::holdTemporary() {
@@ -347,42 +411,81 @@ void BulletinFile::Replacement::writeAll(const char* data, std::size_t size) {
       return write(fd_, data + done, hostChunk(size - done));
     });
     // A write that takes nothing has found no room.
-    if (wrote <= 0) abandon(wrote < 0 ? errno : ENOSPC, where_);
+    if (wrote <= 0) abandon(wrote < 0 ? errno : ENOSPC);
     done += static_cast<std::size_t>(wrote);
   }
 }
 
-void BulletinFile::Replacement::commit(const Where& where) {
+void BulletinFile::Replacement::finish() {
   if (hostCall(FileOperation::kFlush, targetPath_,
                [&] { return fsync(fd_); }) != 0) {
-    abandon(errno, where);
+    abandon(errno);
   }
   // The lock goes with the file's last descriptor: a second one keeps it
   // until the file is in place, so that no other run takes it meanwhile.
   lockHolder_ = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   const int closeError = closeHost(targetPath_, fd_);
   fd_ = -1;
-  if (closeError != 0) abandon(closeError, where);
-  {
-    // Put in place and forgotten by the stop signals as one step.
-    InterruptsHeld held;
-    if (hostCall(FileOperation::kRename, targetPath_, [&] {
-          return rename(temporaryPath_.c_str(), replacedPath_.c_str());
-        }) != 0) {
-      const int error = errno;
-      discard();
-      fail(replaceFailureMessage(error), where);
-    }
-    temporaryPath_.clear();
-    removedOnInterrupt_.reset();
+  if (closeError != 0) abandon(closeError);
+}
+
+int BulletinFile::Replacement::swapIntoPlace() {
+  const char* temporary = temporaryPath_.c_str();
+  const char* replaced = replacedPath_.c_str();
+  if (renameat2(AT_FDCWD, temporary, AT_FDCWD, replaced, RENAME_EXCHANGE) ==
+      0) {
+    previous_ = Previous::kSwapped;
+    return 0;
   }
+  if (errno == ENOENT && renameat2(AT_FDCWD, temporary, AT_FDCWD, replaced,
+                                   RENAME_NOREPLACE) == 0) {
+    previous_ = Previous::kCreated;
+    return 0;
+  }
+  // A file system that swaps no names, or one replaced meanwhile.
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOENT &&
+      errno != EEXIST) {
+    return -1;
+  }
+  if (rename(temporary, replaced) != 0) return -1;
+  previous_ = Previous::kReplaced;
+  return 0;
+}
+
+int BulletinFile::Replacement::putInPlace() {
+  return hostCall(FileOperation::kRename, targetPath_,
+                  [&] { return swapIntoPlace(); }) == 0
+             ? 0
+             : errno;
+}
+
+void BulletinFile::Replacement::undo() {
+  const char* temporary = temporaryPath_.c_str();
+  const char* replaced = replacedPath_.c_str();
+  if (previous_ == Previous::kSwapped) {
+    renameat2(AT_FDCWD, replaced, AT_FDCWD, temporary, RENAME_EXCHANGE);
+  } else if (previous_ == Previous::kCreated) {
+    renameat2(AT_FDCWD, replaced, AT_FDCWD, temporary, RENAME_NOREPLACE);
+  }
+  previous_ = Previous::kNone;
+}
+
+void BulletinFile::Replacement::settle() {
+  if (previous_ == Previous::kSwapped) unlink(temporaryPath_.c_str());
+  temporaryPath_.clear();
+  removedOnInterrupt_.reset();
   releaseLock();
   syncDirectory(directoryOf(replacedPath_));
 }
 
-void BulletinFile::Replacement::abandon(int error, const Where& where) {
+void BulletinFile::Replacement::failToReplace(int error) {
   discard();
-  fail(transferFailureMessage(error), where);
+  fail(replaceFailureMessage(error), where_);
+}
+
+void BulletinFile::Replacement::abandon(int error) {
+  discard();
+  fail(transferFailureMessage(error), where_);
 }
 
 void BulletinFile::Replacement::releaseLock() {

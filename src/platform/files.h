@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/byte_stream.h"
 #include "base/where.h"
@@ -61,13 +62,14 @@ class UserFile {
 };
 
 // A bulletin being written. The bytes go to a new temporary file in the
-// bulletin's directory, which replaces the bulletin only when commit() has
-// flushed it to disk; until then the previous bulletin stays as it was, and
-// an uncommitted file is removed when the object goes, or when a stop signal
-// ends the run. The temporary file is held while it is written (locked; on
-// Windows, open without delete sharing), and the temporaries of runs that
-// are gone are removed first. A bulletin that is a symbolic link renews the
-// link's final target, in the target's directory.
+// bulletin's directory, which replaces the bulletin only when a Renewal puts
+// it in place after finish() has flushed it to disk; until then the previous
+// bulletin stays as it was, and a file not put in place is removed when the
+// object goes, or when a stop signal ends the run. The temporary file is held
+// while it lives (locked; on Windows, open without delete sharing), and the
+// temporaries of runs that are gone are removed first. A bulletin that is a
+// symbolic link renews the link's final target, in the target's directory.
+// Its failures are reported at the `where` it was begun with.
 class BulletinFile : public ByteSink {
  public:
   // Who may read a file that did not exist before; one that did keeps the
@@ -88,14 +90,48 @@ class BulletinFile : public ByteSink {
   // Writes all bytes; a full disk ends the run with "Disk full".
   void writeAll(const char* data, std::size_t size) override;
 
-  // Flushes to disk, closes and puts the file in the bulletin's place.
-  void commit(const Where& where = Where::current());
+  // Flushes the whole file to disk and ends its writing; it waits, still
+  // held, for its Renewal to put it in place.
+  void finish();
 
  private:
+  friend class Renewal;
+
   // The temporary file being written and what puts it in place: each host
   // has its own.
   class Replacement;
   std::unique_ptr<Replacement> replacement_;
+};
+
+// The files of a run that are renewed together: each is written whole to
+// its temporary and finished first, and only then are all put in place, in
+// the order they were begun, so that a failure before that leaves every
+// previous file as it was. A failure while they are put in place puts back
+// those already renewed where the host can swap two names (Linux); a stop
+// signal waits until all are in place.
+class Renewal {
+ public:
+  Renewal();
+  ~Renewal();
+  Renewal(const Renewal&) = delete;
+  Renewal& operator=(const Renewal&) = delete;
+
+  // Begins the file `dosPath`, which lives as long as the renewal; its
+  // failures are reported at `where`.
+  BulletinFile& begin(std::string_view dosPath,
+                      const Where& where = Where::current());
+
+  // Begins it so, giving a file that is new the `readers` asked for.
+  BulletinFile& begin(std::string_view dosPath,
+                      BulletinFile::NewFileReaders readers,
+                      const Where& where = Where::current());
+
+  // Puts every file begun in its place, in the order begun, finishing any
+  // not finished yet. A failure is that file's own, at its `where`.
+  void putInPlace();
+
+ private:
+  std::vector<std::unique_ptr<BulletinFile>> files_;
 };
 
 }  // namespace vextrel

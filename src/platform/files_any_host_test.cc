@@ -58,10 +58,11 @@ TEST_F(UserFileTest, OpensAFileAnotherProgramCreatedMeanwhile) {
 
 TEST_F(BulletinFileTest, CreatesAMissingBulletinUnderTheNameAsWritten) {
   {
-    BulletinFile file(dir_.path() + "\\Today.BBS");
+    Renewal renewal;
+    BulletinFile& file = renewal.begin(dir_.path() + "\\Today.BBS");
     write(file, "line 1\r\n");
     write(file, std::string(100000, 'x'));
-    file.commit();
+    renewal.putInPlace();
   }
   EXPECT_EQ(names(), std::vector<std::string>{"Today.BBS"});
   EXPECT_EQ(readFile(dir_.file("Today.BBS")),
@@ -71,10 +72,11 @@ TEST_F(BulletinFileTest, CreatesAMissingBulletinUnderTheNameAsWritten) {
 TEST_F(BulletinFileTest, ReplacesTheWholeBulletinUnderItsOwnName) {
   writeFile(dir_.file("today.bbs"), std::string(5000, 'o'));
   {
-    BulletinFile file(dir_.file("TODAY.BBS"));
+    Renewal renewal;
+    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
     write(file, "new");
     EXPECT_EQ(readFile(dir_.file("today.bbs")), std::string(5000, 'o'));
-    file.commit();
+    renewal.putInPlace();
   }
   EXPECT_EQ(names(), std::vector<std::string>{"today.bbs"});
   EXPECT_EQ(readFile(dir_.file("today.bbs")), "new");

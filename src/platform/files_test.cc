@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -199,8 +200,9 @@ TEST_F(UserFileTest, MapsFailuresOfMeasuringAndReading) {
 TEST_F(BulletinFileTest, GivesTheBoardReadAccessToANewBulletin) {
   const mode_t oldMask = umask(022);
   {
-    BulletinFile file(dir_.file("TODAY.BBS"));
-    file.commit();
+    Renewal renewal;
+    renewal.begin(dir_.file("TODAY.BBS"));
+    renewal.putInPlace();
   }
   umask(oldMask);
   struct stat status;
@@ -215,8 +217,9 @@ TEST_F(BulletinFileTest, AReplacedBulletinKeepsThePermissionsItHad) {
     chmod(dir_.file("TODAY.BBS").c_str(), previous);
     const mode_t oldMask = umask(022);
     {
-      BulletinFile file(dir_.file("TODAY.BBS"));
-      file.commit();
+      Renewal renewal;
+      renewal.begin(dir_.file("TODAY.BBS"));
+      renewal.putInPlace();
     }
     umask(oldMask);
     struct stat status;
@@ -226,13 +229,15 @@ TEST_F(BulletinFileTest, AReplacedBulletinKeepsThePermissionsItHad) {
 }
 
 TEST_F(BulletinFileTest, TwoWritersAtOnceEachReplaceItWhole) {
-  BulletinFile first(dir_.file("TODAY.BBS"));
-  BulletinFile second(dir_.file("TODAY.BBS"));
+  Renewal firstRenewal;
+  BulletinFile& first = firstRenewal.begin(dir_.file("TODAY.BBS"));
+  Renewal secondRenewal;
+  BulletinFile& second = secondRenewal.begin(dir_.file("TODAY.BBS"));
   write(first, "first");
   write(second, "second");
-  first.commit();
+  firstRenewal.putInPlace();
   EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "first");
-  second.commit();
+  secondRenewal.putInPlace();
   EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "second");
   EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
 }
@@ -240,9 +245,10 @@ TEST_F(BulletinFileTest, TwoWritersAtOnceEachReplaceItWhole) {
 TEST_F(BulletinFileTest, RetriesInterruptedCalls) {
   ScopedFaultHook hook(interruptEachOperationOnce());
   {
-    BulletinFile file(dir_.file("TODAY.BBS"));
+    Renewal renewal;
+    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
     write(file, "complete");
-    file.commit();
+    renewal.putInPlace();
   }
   EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "complete");
 }
@@ -275,13 +281,48 @@ TEST_F(BulletinFileTest, AFailureLeavesThePreviousBulletinAsItWas) {
     writeFile(dir_.file("TODAY.BBS"), previous);
     ScopedFaultHook hook(failCall(c.operation, c.error));
     EXPECT_EQ(failureOf([&] {
-                BulletinFile file(dir_.file("TODAY.BBS"));
+                Renewal renewal;
+                BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
                 write(file, "replacement");
-                file.commit();
+                renewal.putInPlace();
               }),
               c.message);
     EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
     EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), previous);
+  }
+}
+
+// Files renewed together: a file that cannot be put in place puts back
+// those renewed before it, whether they replaced a file or made a new one.
+TEST_F(BulletinFileTest, AFileNotPutInPlacePutsBackThoseBeforeIt) {
+  const std::vector<std::string> files = {"TODAY.BBS", "TODAY.ANS",
+                                          "TODAY.HTM"};
+  for (std::size_t failing = 0; failing < files.size(); ++failing) {
+    for (const bool previousExist : {true, false}) {
+      SCOPED_TRACE(files[failing] + (previousExist ? " over old" : " new"));
+      for (const std::string& name : files) {
+        std::filesystem::remove(dir_.file(name));
+        if (previousExist) writeFile(dir_.file(name), "old " + name);
+      }
+      ScopedFaultHook hook(
+          failCall(FileOperation::kRename, EIO, static_cast<int>(failing) + 1));
+      EXPECT_EQ(failureOf([&] {
+                  Renewal renewal;
+                  for (const std::string& name : files) {
+                    write(renewal.begin(dir_.file(name)), "new " + name);
+                  }
+                  renewal.putInPlace();
+                }),
+                msg::kDeviceIoError);
+      std::vector<std::string> expected;
+      for (const std::string& name : files) {
+        if (!previousExist) continue;
+        expected.push_back(name);
+        EXPECT_EQ(readFile(dir_.file(name)), "old " + name);
+      }
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(names(), expected);
+    }
   }
 }
 
@@ -344,9 +385,10 @@ TEST_F(BulletinFileTest, RemovesTheTemporariesOfRunsThatAreGoneOnly) {
   writeFile(dir_.file(".TODAY.BBS.notours"), "a file of another name");
   std::filesystem::create_directory(dir_.file(".TODAY.BBS.Dir001"));
   {
-    BulletinFile file(dir_.file("TODAY.BBS"));
+    Renewal renewal;
+    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
     write(file, "new");
-    file.commit();
+    renewal.putInPlace();
   }
   EXPECT_EQ(names(),
             (std::vector<std::string>{".TODAY.ANS.Dead02", ".TODAY.BBS.Dir001",
@@ -369,9 +411,10 @@ TEST_F(BulletinFileTest, ATemporaryTakenBeforeItWasLockedIsMadeAnew) {
     return 0;
   });
   {
-    BulletinFile file(dir_.file("TODAY.BBS"));
+    Renewal renewal;
+    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
     write(file, "new");
-    file.commit();
+    renewal.putInPlace();
   }
   EXPECT_EQ(*locks, 2);
   EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
@@ -382,9 +425,10 @@ TEST_F(BulletinFileTest, ATemporaryAnotherRunHoldsIsLeftAndAnotherMade) {
   writeFile(dir_.file("TODAY.BBS"), "old");
   ScopedFaultHook hook(failCall(FileOperation::kLock, EAGAIN, 1));
   {
-    BulletinFile file(dir_.file("TODAY.BBS"));
+    Renewal renewal;
+    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
     write(file, "new");
-    file.commit();
+    renewal.putInPlace();
   }
   EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
   EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
@@ -418,9 +462,10 @@ TEST_F(BulletinFileTest, RenewsTheFinalTargetOfALinkAndKeepsTheLink) {
     writeFile(dir_.file(c.target), "old");
     chmod(dir_.file(c.target).c_str(), 0640);
     {
-      BulletinFile file(dir_.file("TODAY.BBS"));
+      Renewal renewal;
+      BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
       write(file, "new");
-      file.commit();
+      renewal.putInPlace();
     }
     EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("TODAY.BBS")));
     EXPECT_EQ(readFile(dir_.file(c.target)), "new");
@@ -441,9 +486,10 @@ TEST_F(BulletinFileTest, ADanglingLinkGetsItsTargetCreated) {
   std::filesystem::create_directory(dir_.file("shown"));
   std::filesystem::create_symlink("shown/TODAY.BBS", dir_.file("TODAY.BBS"));
   {
-    BulletinFile file(dir_.file("TODAY.BBS"));
+    Renewal renewal;
+    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
     write(file, "first");
-    file.commit();
+    renewal.putInPlace();
   }
   EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("TODAY.BBS")));
   EXPECT_EQ(readFile(dir_.file("shown/TODAY.BBS")), "first");
@@ -514,9 +560,10 @@ TEST_F(BulletinFileTest, FollowsALinkInAnOpenDirectoryOnlyOfTrustedOwners) {
     ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
     chmod(open.c_str(), c.directoryMode);
     const std::string message = failureOf([&] {
-      BulletinFile file(link);
+      Renewal renewal;
+      BulletinFile& file = renewal.begin(link);
       write(file, "new");
-      file.commit();
+      renewal.putInPlace();
     });
     EXPECT_EQ(message, c.followed ? "" : msg::kAccessError);
     EXPECT_EQ(readFile(dir_.file("shown.bbs")), c.followed ? "new" : "old");
@@ -531,9 +578,10 @@ TEST_F(BulletinFileTest, AHardLinkedBulletinGetsANewFileOfItsOwn) {
   std::filesystem::create_hard_link(dir_.file("TODAY.BBS"),
                                     dir_.file("OTHER.BBS"));
   {
-    BulletinFile file(dir_.file("TODAY.BBS"));
+    Renewal renewal;
+    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
     write(file, "new");
-    file.commit();
+    renewal.putInPlace();
   }
   EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
   EXPECT_EQ(readFile(dir_.file("OTHER.BBS")), "old");

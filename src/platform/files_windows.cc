@@ -276,17 +276,29 @@ class BulletinFile::Replacement {
   // Writes all bytes; a full disk ends the run with "Disk full".
   void writeAll(const char* data, std::size_t size);
 
-  // Flushes to disk, closes and puts the file in the bulletin's place.
-  void commit(const Where& where);
+  // Flushes to disk; the file stays open, and held, until it is in place.
+  void finish();
+
+  // True once finish() has flushed the file.
+  bool finished() const { return finished_; }
+
+  // Puts the finished file in the bulletin's place and closes it: 0, or
+  // the host error.
+  DWORD putInPlace();
+
+  // Gives up the temporary file and ends the run: the bulletin could not
+  // be replaced, for host error `error`.
+  [[noreturn]] void failToReplace(DWORD error);
 
  private:
   // Gives up the temporary file and ends the run with host error `error`.
-  [[noreturn]] void abandon(DWORD error, const Where& where);
+  [[noreturn]] void abandon(DWORD error);
 
   // Closes and removes the temporary file, if there is one.
   void discard();
 
-  int fd_ = -1;             // the handle's 32 significant bits
+  int fd_ = -1;  // the handle's 32 significant bits
+  bool finished_ = false;
   std::string targetPath_;  // the bulletin's own name
   std::string temporaryPath_;
   Where where_;
@@ -307,7 +319,35 @@ void BulletinFile::writeAll(const char* data, std::size_t size) {
   replacement_->writeAll(data, size);
 }
 
-void BulletinFile::commit(const Where& where) { replacement_->commit(where); }
+void BulletinFile::finish() { replacement_->finish(); }
+
+Renewal::Renewal() = default;
+
+Renewal::~Renewal() = default;
+
+BulletinFile& Renewal::begin(std::string_view dosPath, const Where& where) {
+  return begin(dosPath, BulletinFile::NewFileReaders::kAsCreated, where);
+}
+
+BulletinFile& Renewal::begin(std::string_view dosPath,
+                             BulletinFile::NewFileReaders readers,
+                             const Where& where) {
+  files_.push_back(std::make_unique<BulletinFile>(dosPath, readers, where));
+  return *files_.back();
+}
+
+void Renewal::putInPlace() {
+  for (const std::unique_ptr<BulletinFile>& file : files_) {
+    if (!file->replacement_->finished()) file->finish();
+  }
+  // All in place before a stop is handled.
+  StopsHeld held;
+  for (const std::unique_ptr<BulletinFile>& file : files_) {
+    BulletinFile::Replacement& next = *file->replacement_;
+    if (const DWORD error = next.putInPlace()) next.failToReplace(error);
+  }
+  files_.clear();
+}
 
 BulletinFile::Replacement::Replacement(std::string targetPath,
                                        const Where& where)
@@ -329,8 +369,9 @@ BulletinFile::Replacement::Replacement(std::string targetPath,
     if (error == 0) {
       fd_ = fdOf(file);
       temporaryPath_ = candidate;
-      holdTemporary(file);
-      return;
+      if (holdTemporary(file)) return;
+      discard();
+      fail(msg::kTooManyFiles, where);
     }
     if (error != ERROR_FILE_EXISTS) break;
   }
@@ -347,43 +388,48 @@ void BulletinFile::Replacement::writeAll(const char* data, std::size_t size) {
     });
     // A write that takes nothing has found no room.
     if (error == 0 && wrote == 0) error = ERROR_DISK_FULL;
-    if (error != 0) abandon(error, where_);
+    if (error != 0) abandon(error);
     done += wrote;
   }
 }
 
-void BulletinFile::Replacement::commit(const Where& where) {
-  const HANDLE file = handleOf(fd_);
+void BulletinFile::Replacement::finish() {
   if (const DWORD error = hostCall(FileOperation::kFlush, targetPath_, [&] {
-        return FlushFileBuffers(file) != 0;
+        return FlushFileBuffers(handleOf(fd_)) != 0;
       })) {
-    abandon(error, where);
+    abandon(error);
   }
-  if (const DWORD error = letGoOfTemporary([&] {
+  finished_ = true;
+}
+
+DWORD BulletinFile::Replacement::putInPlace() {
+  const HANDLE file = handleOf(fd_);
+  if (const DWORD error = letGoOfTemporary(file, [&] {
         return hostCall(FileOperation::kRename, targetPath_,
                         [&] { return renameOpenFile(file, targetPath_); });
       })) {
-    abandon(error, where);
+    return error;
   }
   temporaryPath_.clear();
-  // The bulletin is in place with its bytes on disk; a flush of its new
-  // name that fails leaves it there.
-  FlushFileBuffers(file);
-  const DWORD closeError = closeHost(targetPath_, fd_);
-  fd_ = -1;
-  if (closeError != 0) fail(transferFailureMessage(closeError), where);
+  // Closed at once: another run may replace the bulletin as soon as no
+  // handle is open on it. Its bytes are on disk already, so a close that
+  // fails leaves a complete bulletin in place.
+  closeQuietly(targetPath_, fd_);
+  return 0;
 }
 
-void BulletinFile::Replacement::abandon(DWORD error, const Where& where) {
+void BulletinFile::Replacement::failToReplace(DWORD error) { abandon(error); }
+
+void BulletinFile::Replacement::abandon(DWORD error) {
   discard();
-  fail(transferFailureMessage(error), where);
+  fail(transferFailureMessage(error), where_);
 }
 
 void BulletinFile::Replacement::discard() {
   if (fd_ == -1) return;
   const HANDLE file = handleOf(fd_);
   const bool marked =
-      letGoOfTemporary([&] { return DWORD{markForRemoval(file)}; }) != 0;
+      letGoOfTemporary(file, [&] { return DWORD{markForRemoval(file)}; }) != 0;
   closeQuietly(targetPath_, fd_);
   if (!marked) DeleteFileW(wideFromUtf8(temporaryPath_).c_str());
   temporaryPath_.clear();

@@ -233,9 +233,10 @@ TEST_F(BulletinFileTest, AReplacedBulletinKeepsItsHiddenAndSystemMarks) {
     writeFile(dir_.file("TODAY.BBS"), "old");
     ASSERT_TRUE(SetFileAttributesA(dir_.file("TODAY.BBS").c_str(), marks));
     {
-      BulletinFile file(dir_.file("TODAY.BBS"));
+      Renewal renewal;
+      BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
       write(file, "new");
-      file.commit();
+      renewal.putInPlace();
     }
     EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
     EXPECT_EQ(attributesOf(dir_.file("TODAY.BBS")) &
@@ -246,14 +247,16 @@ TEST_F(BulletinFileTest, AReplacedBulletinKeepsItsHiddenAndSystemMarks) {
 }
 
 TEST_F(BulletinFileTest, TwoWritersAtOnceEachReplaceItWhole) {
-  BulletinFile first(dir_.file("TODAY.BBS"));
+  Renewal firstRenewal;
+  BulletinFile& first = firstRenewal.begin(dir_.file("TODAY.BBS"));
   // The second finds the first's temporary held, and leaves it.
-  BulletinFile second(dir_.file("TODAY.BBS"));
+  Renewal secondRenewal;
+  BulletinFile& second = secondRenewal.begin(dir_.file("TODAY.BBS"));
   write(first, "first");
   write(second, "second");
-  first.commit();
+  firstRenewal.putInPlace();
   EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "first");
-  second.commit();
+  secondRenewal.putInPlace();
   EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "second");
   EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
 }
@@ -269,8 +272,9 @@ TEST_F(BulletinFileTest, RemovesTheTemporariesOfRunsThatDiedOnly) {
   {
     // A live run holds its temporary without delete sharing.
     OtherProgramsHandle live(dir_.file(".TODAY.BBS.live01"), FILE_SHARE_READ);
-    BulletinFile file(dir_.file("TODAY.BBS"));
-    file.commit();
+    Renewal renewal;
+    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
+    renewal.putInPlace();
   }
   std::vector<std::string> expected = others;
   expected.push_back("TODAY.BBS");
@@ -305,9 +309,10 @@ TEST_F(BulletinFileTest, AFailureLeavesThePreviousBulletinAsItWas) {
     writeFile(dir_.file("TODAY.BBS"), previous);
     ScopedFaultHook hook(failCall(c.operation, c.error));
     EXPECT_EQ(failureOf([&] {
-                BulletinFile file(dir_.file("TODAY.BBS"));
+                Renewal renewal;
+                BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
                 write(file, "replacement");
-                file.commit();
+                renewal.putInPlace();
               }),
               c.message);
     EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
@@ -316,16 +321,18 @@ TEST_F(BulletinFileTest, AFailureLeavesThePreviousBulletinAsItWas) {
 }
 
 // Windows reports no error of its own on closing a file; one reported all
-// the same comes after the bulletin is in place, which it leaves there.
+// the same comes after the bulletin is in place with its bytes on disk, and
+// leaves it there without ending the run.
 TEST_F(BulletinFileTest, AFailedCloseLeavesTheNewBulletinInPlace) {
   writeFile(dir_.file("TODAY.BBS"), "old");
   ScopedFaultHook hook(failCall(FileOperation::kClose, ERROR_GEN_FAILURE));
   EXPECT_EQ(failureOf([&] {
-              BulletinFile file(dir_.file("TODAY.BBS"));
+              Renewal renewal;
+              BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
               write(file, "new");
-              file.commit();
+              renewal.putInPlace();
             }),
-            msg::kDeviceIoError);
+            "");
   EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
   EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
 }

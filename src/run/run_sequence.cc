@@ -15,6 +15,7 @@
 #include "calls/caller_log.h"
 #include "calls/log_date.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/interrupts.h"
 #include "run/banner.h"
 #include "run/fatal_stop.h"
@@ -41,11 +42,14 @@ void runSequence(Console& console, std::string_view boardName) {
                           Listing(settings.lastCallers, table.callCount())};
   DayTotals totals;
   computeDayTotals(table, data.listing, totals);
-  writePlainBulletin(data, totals);
-  writeColourBulletin(data, palette, totals);
+  // Every file written whole before any is put in place.
+  Renewal renewal;
+  writePlainBulletin(data, totals, renewal);
+  writeColourBulletin(data, palette, totals, renewal);
   if (const std::optional<std::string> page = webPagePath()) {
-    writeWebPage(*page, data, palette, totals);
+    writeWebPage(*page, data, palette, totals, renewal);
   }
+  renewal.putInPlace();
 }
 
 int runProgram(std::string_view boardName) {

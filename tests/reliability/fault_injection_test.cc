@@ -322,13 +322,15 @@ class FaultInjectionTest : public ::testing::Test {
 DirectoryContents* FaultInjectionTest::board_ = nullptr;
 Outcome* FaultInjectionTest::clean_ = nullptr;
 
-TEST_F(FaultInjectionTest, CleanRunUsesOneFileAtATimeInTheRunOrder) {
+TEST_F(FaultInjectionTest, CleanRunUsesTheFilesInTheRunOrder) {
   std::vector<std::string> uses;
   for (const HookCall& call : clean().calls) {
     if (uses.empty() || uses.back() != call.path) uses.push_back(call.path);
   }
+  // Both bulletins are written whole before either is put in place.
   EXPECT_EQ(uses, (std::vector<std::string>{"VEXTRL.CFG", "USERS.DAT",
                                             "CALLERS.LOG", "USERS.DAT",
+                                            kPlainBulletin, kColourBulletin,
                                             kPlainBulletin, kColourBulletin}));
   for (const char* bulletin : {kPlainBulletin, kColourBulletin}) {
     EXPECT_NE(clean().files.at(bulletin), board().at(bulletin));
@@ -341,13 +343,6 @@ TEST_F(FaultInjectionTest, CleanRunUsesOneFileAtATimeInTheRunOrder) {
 
 TEST_F(FaultInjectionTest, EveryOperationFailingInTurnWithEveryHostError) {
   const std::vector<HookCall>& cleanCalls = clean().calls;
-  std::size_t plainCommit = 0;
-  for (std::size_t i = 0; i < cleanCalls.size(); ++i) {
-    if (cleanCalls[i] == HookCall{FileOperation::kRename, kPlainBulletin}) {
-      plainCommit = i;
-    }
-  }
-  ASSERT_GT(plainCommit, 0u);
 
   long faults = 0;
   long intact = 0;
@@ -390,10 +385,8 @@ TEST_F(FaultInjectionTest, EveryOperationFailingInTurnWithEveryHostError) {
           EXPECT_FALSE(writesData(run.calls[j].operation))
               << operationName(run.calls[j].operation);
         }
+        // Both bulletins are renewed, or neither.
         expectedFiles = board();
-        if (point.index > plainCommit) {
-          expectedFiles[kPlainBulletin] = clean().files.at(kPlainBulletin);
-        }
       }
       EXPECT_EQ(run.descriptorsLeftOpen, 0);
       const std::string changes = differences(run.files, expectedFiles);

@@ -135,7 +135,6 @@ struct FullDiskCase {
   const char* name;
   const char* options;  // of the file system holding the bulletins
   std::string_view message;
-  bool plainFinished;  // the plain bulletin fits, the colour one does not
 };
 
 // Each bulletin of this board is more than 1.5 MB.
@@ -143,15 +142,13 @@ constexpr int kLargeBoard = 20000;
 constexpr int kSmallBoard = 60;
 
 const FullDiskCase kFullDiskCases[] = {
-    {"no room for the plain bulletin", "size=1m", msg::kDiskFull, false},
-    {"room for the plain bulletin only", "size=2600k", msg::kDiskFull, true},
+    {"no room for the plain bulletin", "size=1m", msg::kDiskFull},
+    {"room for the plain bulletin only", "size=2600k", msg::kDiskFull},
     // The root directory and the two bulletins use up every inode.
-    {"no room for another file", "size=10m,nr_inodes=3", msg::kTooManyFiles,
-     false},
+    {"no room for another file", "size=10m,nr_inodes=3", msg::kTooManyFiles},
 };
 
 TEST_F(RealFaultsTest, FullFileSystemKeepsTheBulletins) {
-  const DirectoryContents fresh = freshBulletins(kLargeBoard);
   for (const FullDiskCase& test : kFullDiskCases) {
     SCOPED_TRACE(test.name);
     LaidOutBoard board(kLargeBoard);
@@ -164,11 +161,9 @@ TEST_F(RealFaultsTest, FullFileSystemKeepsTheBulletins) {
 
     const Finished run = runAsThisUser(board);
     EXPECT_TRUE(reports(run, test.message)) << run.output;
-    DirectoryContents expected = board.oldBulletins();
-    if (test.plainFinished) {
-      expected[kPlainBulletin] = fresh.at(kPlainBulletin);
-    }
-    EXPECT_EQ(differences(readDirectory(board.out()), expected), "");
+    // Both bulletins are renewed, or neither.
+    EXPECT_EQ(differences(readDirectory(board.out()), board.oldBulletins()),
+              "");
   }
 }
 
@@ -312,35 +307,34 @@ struct UnprivilegedCase {
   const char* name;
   std::function<void(const LaidOutBoard&)> refuse;  // the fault made
   std::string_view message;  // "" for a run that succeeds
-  bool plainIsNew;           // the plain bulletin was finished before
 };
 
 const UnprivilegedCase kUnprivilegedCases[] = {
     {"a read-only user file is read",
      [](const LaidOutBoard& board) { chmod(board.userFile().c_str(), 0444); },
-     "", true},
+     ""},
     {"an unreadable caller log",
      [](const LaidOutBoard& board) { chmod(board.log().c_str(), 0); },
-     msg::kAccessError, false},
+     msg::kAccessError},
     {"an unreadable directory of the caller log",
      [](const LaidOutBoard& board) { chmod(board.logs().c_str(), 0); },
-     msg::kAccessError, false},
+     msg::kAccessError},
     {"an unreadable user file",
      [](const LaidOutBoard& board) { chmod(board.userFile().c_str(), 0); },
-     msg::kAccessError, false},
+     msg::kAccessError},
     {"a bulletin directory without write permission",
      [](const LaidOutBoard& board) { chmod(board.out().c_str(), 0555); },
-     msg::kAccessError, false},
+     msg::kAccessError},
     {"a read-only plain bulletin",
      [](const LaidOutBoard& board) {
        chmod(board.bulletin(kPlainBulletin).c_str(), 0444);
      },
-     msg::kAccessError, false},
+     msg::kAccessError},
     {"a read-only colour bulletin",
      [](const LaidOutBoard& board) {
        chmod(board.bulletin(kColourBulletin).c_str(), 0444);
      },
-     msg::kAccessError, true},
+     msg::kAccessError},
     // The file renewed is the one that has to be writable.
     {"a plain bulletin that links to a read-only file",
      [](const LaidOutBoard& board) {
@@ -349,7 +343,7 @@ const UnprivilegedCase kUnprivilegedCases[] = {
        chmod(shown.c_str(), 0444);
        std::filesystem::create_symlink(shown, board.bulletin(kPlainBulletin));
      },
-     msg::kAccessError, false},
+     msg::kAccessError},
 };
 
 TEST_F(RealFaultsTest, FilesAnUnprivilegedUserMayNotUse) {
@@ -371,7 +365,6 @@ TEST_F(RealFaultsTest, FilesAnUnprivilegedUserMayNotUse) {
       EXPECT_TRUE(reports(run, test.message)) << run.output;
     }
     DirectoryContents expected = board.oldBulletins();
-    if (test.plainIsNew) expected[kPlainBulletin] = fresh.at(kPlainBulletin);
     if (test.message.empty()) expected = fresh;
     EXPECT_EQ(differences(readDirectory(board.out()), expected), "");
     EXPECT_EQ(readFile(board.userFile()), users);
