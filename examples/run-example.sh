@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
-# Builds Vextrel, runs it on the example board with the board's caller log
-# dated today, and shows the colour bulletin as a caller's terminal would;
-# where ansilove is installed, it also draws the bulletin to a PNG.
+# Installs what the example needs, builds Vextrel, runs it on the example
+# board with the board's caller log dated today, and shows the colour
+# bulletin as a caller's terminal would; where ansilove is installed, it also
+# draws the bulletin to a PNG. VEXTREL_JOBS sets how many compilers run at
+# once (default: every processor).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-example"
 board="$build/example-board"
+jobs=${VEXTREL_JOBS:-$(nproc)}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+  echo "VEXTREL_JOBS must be a number of jobs, such as 2, not \"$jobs\"" >&2
+  exit 1
+fi
+
+# CMake, a C++20 compiler and make build it; ansilove draws the picture. The
+# installer installs the missing ones as root or through sudo, or prints the
+# command that does; where it cannot and the tools are there all the same
+# (another system than Debian), the build goes on with them.
+if ! "$root/scripts/install-packages.sh" cmake g++ make ansilove; then
+  for tool in cmake c++ make; do
+    command -v "$tool" > /dev/null || exit 1
+  done
+  echo "Going on with the cmake, c++ and make on PATH." >&2
+fi
 
 # The program alone: no tests, so GoogleTest need not be installed.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DVEXTREL_BUILD_TESTS=OFF > /dev/null
-cmake --build "$build" --target vextrel -j "$(nproc)" > /dev/null
+cmake --build "$build" --target vextrel -j "$jobs" > /dev/null
 
 rm -rf "$board"
 cp -r "$root/examples/board" "$board"

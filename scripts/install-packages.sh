@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt that are missing, with
-# apt-get: as root, or through sudo where it exists. Where it cannot (not
-# Debian, or neither root nor sudo), it prints the one command that does and
-# exits 1. Prints nothing and exits 0 when every package is installed.
+# Installs the Debian packages that are missing, with apt-get: as root, or
+# through sudo where it exists. Where it cannot (not Debian, or neither root
+# nor sudo), it prints the one command that does and exits 1. Prints nothing
+# and exits 0 when every package is installed.
+#
+#   install-packages.sh              the packages of scripts/packages.txt,
+#                                    which the build and every test need
+#   install-packages.sh PACKAGE...   those packages only
 set -euo pipefail
 
 list="$(cd "$(dirname "$0")" && pwd)/packages.txt"
-mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list")
+if (($#)); then
+  packages=("$@")
+else
+  mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list")
+fi
 
 if ! command -v dpkg-query > /dev/null || ! command -v apt-get > /dev/null; then
-  echo "This is not Debian: install what $list names. On Debian, as root:" >&2
+  echo "This is not Debian: install what these Debian packages hold." \
+    "On Debian, as root:" >&2
   echo "  apt-get update && apt-get install -y ${packages[*]}" >&2
   exit 1
 fi

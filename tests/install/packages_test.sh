@@ -60,7 +60,7 @@ make_stubs "$scratch/debian-without-sudo" sudo
 make_stubs "$scratch/other" dpkg-query apt-get
 
 # label | stand-ins | installed | uid | apt-get status | exit status |
-# calls logged (";" between lines) | text the output must hold
+# calls logged (";" between lines) | text the output must hold | arguments
 cases=(
   "all installed|debian|alpha beta gamma|1000|0|0||"
   "root installs the missing ones|debian|beta|0|0|0|apt-get update -qq (DEBIAN_FRONTEND=noninteractive);apt-get install -y -qq alpha gamma (DEBIAN_FRONTEND=noninteractive)|Installing alpha gamma"
@@ -68,17 +68,20 @@ cases=(
   "a user without sudo is told the command|debian-without-sudo|alpha|1000|0|1||apt-get update && apt-get install -y beta gamma"
   "a failed install fails|debian|alpha beta|0|100|100|apt-get update -qq (DEBIAN_FRONTEND=noninteractive)|Installing gamma"
   "not Debian is told the command|other||0|0|1||apt-get install -y alpha beta gamma"
+  "packages named as arguments, not the list|debian|beta|0|0|0|apt-get update -qq (DEBIAN_FRONTEND=noninteractive);apt-get install -y -qq delta (DEBIAN_FRONTEND=noninteractive)|Installing delta|beta delta"
 )
 
 for entry in "${cases[@]}"; do
   IFS='|' read -r label stubs installed uid apt_status want_status want_calls \
-    want_text <<< "$entry"
+    want_text arguments <<< "$entry"
+  read -r -a arguments <<< "$arguments"
   rm -f "$log"
   touch "$log"
   status=0
   output=$(env -i PATH="$scratch/$stubs:$scratch/host" STUB_LOG="$log" \
     STUB_INSTALLED="$installed" STUB_UID="$uid" STUB_APT_STATUS="$apt_status" \
-    "$scratch/host/bash" "$scratch/scripts/install-packages.sh" 2>&1) ||
+    "$scratch/host/bash" "$scratch/scripts/install-packages.sh" \
+    "${arguments[@]}" 2>&1) ||
     status=$?
   calls=$(paste -sd ';' "$log")
   problem=""
