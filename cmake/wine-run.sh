@@ -1,11 +1,13 @@
 #!/bin/sh
 # Runs a Windows program under wine in a prefix of the build tree's own.
 #
-#   wine-run.sh PREFIX WINE [--faketime LIBRARY] PROGRAM [ARGUMENT...]
+#   wine-run.sh PREFIX WINE [--faketime PRELOAD] PROGRAM [ARGUMENT...]
 #
 # The prefix is made on first use, once however many programs start at the
 # same time. With --faketime, the program and every program it starts (wine
-# hands its own environment on to them) have faketime's LIBRARY preloaded,
+# hands its own environment on to them) have the libraries of PRELOAD
+# preloaded (faketime's and the one that keeps its state inside each process,
+# out of /dev/shm: see cmake/faketime.cmake),
 # reading the fake time from a file of their own whose host path is in
 # VEXTREL_FAKETIME_FILE: a program's clock is the real one when the file is
 # absent as it starts, and starts at the time the file names when it is
@@ -47,9 +49,10 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/vextrel-wine-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 status=0
 if [ "${1:-}" = "--faketime" ]; then
-  library=$2
+  preload=$2
   shift 2
-  LD_PRELOAD="$library" FAKETIME_TIMESTAMP_FILE="$scratch/clock" \
+  unset FAKETIME_SHARED
+  LD_PRELOAD="$preload" FAKETIME_TIMESTAMP_FILE="$scratch/clock" \
     FAKETIME_CACHE_DURATION=86400 FAKETIME_DONT_FAKE_MONOTONIC=1 \
     VEXTREL_FAKETIME_FILE="$scratch/clock" \
     "$wine" "$@" > "$scratch/output" 2>&1 || status=$?

@@ -34,9 +34,3 @@ set(CMAKE_CROSSCOMPILING_EMULATOR sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh
 # The tests are Windows programs themselves and start the program as Windows
 # starts it, with no emulator in between.
 set(VEXTREL_PROGRAM_EMULATOR "")
-
-# faketime's library, which the end-to-end tests preload into wine to fake
-# the date of the runs they start.
-find_file(VEXTREL_LIBFAKETIME libfaketime.so.1
-          PATHS /usr/lib/x86_64-linux-gnu/faketime /usr/lib/faketime
-          NO_CMAKE_FIND_ROOT_PATH)

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 namespace vextrel::testing {
 namespace {
 
@@ -21,20 +19,9 @@ std::string whyNotAsAnotherUser() {
 
 std::vector<std::string> asUserCommand(
     uid_t uid, const std::vector<std::string>& command) {
-  std::vector<std::string> words = {"/usr/bin/env",
-                                    "-u",
-                                    "LD_PRELOAD",
-                                    "-u",
-                                    "FAKETIME_SHARED",
-                                    kSetpriv,
-                                    "--reuid=" + std::to_string(uid),
+  std::vector<std::string> words = {kSetpriv, "--reuid=" + std::to_string(uid),
                                     "--regid=" + std::to_string(kNobodysGroup),
                                     "--clear-groups"};
-  if (const char* fakeTime = std::getenv("FAKETIME")) {
-    for (const char* word : {"faketime", "-f", fakeTime}) {
-      words.push_back(word);
-    }
-  }
   words.insert(words.end(), command.begin(), command.end());
   return words;
 }

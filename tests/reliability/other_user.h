@@ -20,12 +20,9 @@ inline constexpr gid_t kNobodysGroup = 65534;
 std::string whyNotAsAnotherUser();
 
 // The words that run `command` as user `uid` of nobody's group, with no other
-// groups. The fake clock of this process goes with it: faketime keeps its
-// state in shared memory that only its owner may open, so the command gets a
-// faketime of its own, started as that user, whose state goes when it ends.
-// Handing the other user this process's faketime instead would make each of
-// its programs leave a state of its own behind, named by its process id, on
-// which a later program with the same id fails to start.
+// groups. The fake clock of this process goes with it through the
+// environment: faketime's library keeps each process's clock inside that
+// process, so the other user's processes fake it as this one does.
 std::vector<std::string> asUserCommand(uid_t uid,
                                        const std::vector<std::string>& command);
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <iomanip>
 #include <sstream>
 
 namespace vextrel::testing {
@@ -14,6 +16,34 @@ namespace {
 #ifndef VEXTREL_PROGRAM_EMULATOR
 #define VEXTREL_PROGRAM_EMULATOR ""
 #endif
+#ifndef VEXTREL_FAKETIME_PRELOAD
+#define VEXTREL_FAKETIME_PRELOAD ""
+#endif
+
+// faketime's setting for a clock that starts at noon of `date` in this
+// process's time zone, in seconds since the epoch, so that a time zone the
+// program is given does not move it; "" when `date` is no date.
+std::string noonOf(const std::string& date) {
+  std::tm noon{};
+  std::istringstream text(date);
+  text >> std::get_time(&noon, "%Y-%m-%d");
+  if (text.fail()) return "";
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  return "@" + std::to_string(std::mktime(&noon));
+}
+
+// Sets this process's clock to `fakeTime`, faketime's setting: faketime's
+// library preloaded with its settings, each process's fake clock its own (no
+// state shared through /dev/shm), the steady clock real. A cross build's
+// emulator takes the library and hands the time on to the program.
+void fakeClock(const char* fakeTime) {
+  setenv("LD_PRELOAD", VEXTREL_FAKETIME_PRELOAD, 1);
+  setenv("FAKETIME", fakeTime, 1);
+  setenv("FAKETIME_FMT", "%s", 1);
+  setenv("FAKETIME_DONT_FAKE_MONOTONIC", "1", 1);
+  unsetenv("FAKETIME_SHARED");
+}
 
 // The words of `text`, split at blanks.
 std::vector<std::string> wordsOf(const char* text) {
@@ -29,14 +59,9 @@ std::vector<std::string> wrapperWords() {
   return wordsOf(std::getenv("VEXTREL_TEST_WRAPPER"));
 }
 
-// The command line: the program itself, behind the wrapper and faketime.
+// The command line: the program itself, behind the wrapper.
 std::vector<std::string> commandLine(const ProgramRun& run) {
-  std::vector<std::string> command;
-  if (!run.fakeDate.empty()) {
-    command = {"faketime", run.fakeDate + " 12:00:00"};
-  }
-  const std::vector<std::string> wrapper = wrapperWords();
-  command.insert(command.end(), wrapper.begin(), wrapper.end());
+  std::vector<std::string> command = wrapperWords();
   const std::vector<std::string> program = programCommand(run.binary);
   command.insert(command.end(), program.begin(), program.end());
   command.insert(command.end(), run.arguments.begin(), run.arguments.end());
@@ -49,6 +74,7 @@ ProgramResult runProgram(const ProgramRun& run) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
   const std::vector<std::string> command = commandLine(run);
+  const std::string fakeTime = noonOf(run.fakeDate);
   const pid_t child = fork();
   if (child == 0) {
     const int input = open("/dev/null", O_RDONLY);
@@ -60,6 +86,7 @@ ProgramResult runProgram(const ProgramRun& run) {
     if (chdir(run.directory.c_str()) != 0) _exit(126);
     unsetenv("VEXTREL_BOARD_NAME");
     unsetenv("VEXTREL_HTML");
+    if (!fakeTime.empty()) fakeClock(fakeTime.c_str());
     for (const auto& [name, value] : run.environment) {
       setenv(name.c_str(), value.c_str(), 1);
     }
@@ -92,7 +119,13 @@ std::vector<std::string> programCommand(const std::string& binary) {
 }
 
 bool haveFaketime() {
-  return std::system("command -v faketime >/dev/null 2>&1") == 0;
+  const std::string preload = VEXTREL_FAKETIME_PRELOAD;
+  if (preload.empty()) return false;
+  std::istringstream libraries(preload);
+  for (std::string library; std::getline(libraries, library, ':');) {
+    if (access(library.c_str(), R_OK) != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace vextrel::testing

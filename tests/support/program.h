@@ -12,7 +12,7 @@ namespace vextrel::testing {
 struct ProgramRun {
   std::string binary;     // the program's host path
   std::string directory;  // its current directory
-  std::string fakeDate;   // "YYYY-MM-DD" under faketime, or ""
+  std::string fakeDate;   // "YYYY-MM-DD": noon of it by faketime, or ""
   std::vector<std::pair<std::string, std::string>> environment;  // added
   std::vector<std::string> arguments = {};  // after the program's name
 };
@@ -34,7 +34,8 @@ ProgramResult runProgram(const ProgramRun& run);
 // a target's program without.
 std::vector<std::string> programCommand(const std::string& binary);
 
-// True when faketime is installed, so that tests can pick today's date.
+// True when faketime's library and the private clock are there, so that
+// tests can pick today's date.
 bool haveFaketime();
 
 }  // namespace vextrel::testing
