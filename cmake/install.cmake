@@ -76,15 +76,24 @@ if(CMAKE_CROSSCOMPILING AND VEXTREL_DEBIAN_ARCHITECTURE)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VEXTREL_DEBIAN_ARCHITECTURE})
 endif()
 
-# dpkg-shlibdeps (from dpkg-dev) and file work out the library versions the
-# program needs; without them, and for a cross build, whose target libraries
-# no installed package of the target holds, the package names the libraries
-# it links.
+# The package depends on the library versions its program needs. For the
+# host's own build dpkg-shlibdeps (from dpkg-dev, with file) works them out;
+# for a cross build, whose target libraries no installed package of the
+# target holds, packaging/library-depends.sh works out the same from the
+# program's symbol versions as cpack packs it (cmake/deb_depends.cmake).
 find_program(VEXTREL_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(VEXTREL_FILE_PROGRAM file)
-if(VEXTREL_DPKG_SHLIBDEPS AND VEXTREL_FILE_PROGRAM AND NOT CMAKE_CROSSCOMPILING)
+if(CMAKE_CROSSCOMPILING)
+  set(CPACK_VEXTREL_DEPENDS_SCRIPT
+      ${PROJECT_SOURCE_DIR}/packaging/library-depends.sh)
+  set(CPACK_VEXTREL_PROGRAM ${PROJECT_BINARY_DIR}/vextrel)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/deb_depends.cmake)
+elseif(VEXTREL_DPKG_SHLIBDEPS AND VEXTREL_FILE_PROGRAM)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
+  message(WARNING "dpkg-shlibdeps or file not found (Debian packages "
+          "dpkg-dev and file): the Debian package names its libraries "
+          "without the versions its program needs")
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
 endif()
 

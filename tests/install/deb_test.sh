@@ -68,10 +68,21 @@ if [ "$(dpkg-deb -f "$package" Version)" != "$version" ]; then
   echo "FAIL: the package is not of version $version" >&2
   exit 1
 fi
-if [ -z "$(dpkg-deb -f "$package" Depends)" ]; then
+depends=$(dpkg-deb -f "$package" Depends)
+echo "Depends: $depends"
+if [ -z "$depends" ]; then
   echo "FAIL: the package names no dependencies" >&2
   exit 1
 fi
+# Each library at the version its program needs, so that the package does
+# not install where the program cannot start.
+IFS=, read -r -a entries <<< "$depends"
+for entry in "${entries[@]}"; do
+  if ! [[ $entry =~ ^\ ?[a-z0-9][a-z0-9+.-]*\ \(\>=\ [0-9][0-9a-z.+~-]*\)$ ]]; then
+    echo "FAIL: the dependency \"$entry\" names no least version" >&2
+    exit 1
+  fi
+done
 
 dpkg-deb -x "$package" "$scratch/root"
 entry=$(gzip -dc "$scratch/root/usr/share/doc/vextrel/changelog.gz" | head -n 1)
@@ -134,6 +145,19 @@ if command -v systemd-analyze > /dev/null; then
   echo "systemd-analyze verify: the units of a board in /srv/bbs are sound"
 else
   echo "systemd-analyze is not installed: the units are not verified"
+fi
+
+# A cross build's dependencies are worked out from the program's symbol
+# versions; on the host's own program that gives what dpkg-shlibdeps gives.
+if [ "$architecture" = "$(dpkg --print-architecture)" ] &&
+    command -v dpkg-shlibdeps > /dev/null; then
+  worked_out=$("$(dirname "$0")/../../packaging/library-depends.sh" \
+    "$scratch/root/usr/bin/vextrel" "$architecture")
+  if [ "$worked_out" != "$depends" ]; then
+    echo "FAIL: packaging/library-depends.sh gives \"$worked_out\"," \
+      "dpkg-shlibdeps \"$depends\"" >&2
+    exit 1
+  fi
 fi
 
 mkdir "$scratch/board"
