@@ -22,7 +22,7 @@ fi
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXTREL_BUILD_FUZZERS=ON \
   -DVEXTREL_BUILD_TESTS=OFF > /dev/null
-cmake --build "$build" -j "$(nproc)" \
+cmake --build "$build" -j "${VEXTREL_JOBS:-$(nproc)}" \
   --target "${targets[@]/#/fuzz_}" > /dev/null
 
 # The run target's boards go where files are cheapest to write and sync,

@@ -14,7 +14,7 @@ fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVEXTREL_SANITIZE=OFF \
   > /dev/null
-cmake --build "$build" -j "$(nproc)" --target e2e_tests > /dev/null
+cmake --build "$build" -j "${VEXTREL_JOBS:-$(nproc)}" --target e2e_tests > /dev/null
 
 # The test support starts the program behind these words; memcheck's own
 # report goes to the test's captured output, and its exit status 99 fails
