@@ -2,9 +2,11 @@
 # Packs the build with `cpack -G DEB`, checks that the package holds the
 # program, its manual page, copyright file, changelog and systemd units under
 # /usr, that systemd-analyze (where it is installed) verifies the units, that
-# lintian (where it is installed) finds no error in it, and runs the packed
-# program on a small board; the package, its manual page and its changelog
-# must carry VERSION. Exits 77 (skipped) where Debian's dpkg-deb is missing.
+# lintian (where it is installed) finds no error or warning in it, that each
+# library it depends on is named with the least version its program needs,
+# and runs the packed program on a small board; the package, its manual page
+# and its changelog must carry VERSION. Exits 77 (skipped) where Debian's
+# dpkg-deb is missing.
 # Usage: deb_test.sh CPACK BUILD_DIR VERSION [ARCHITECTURE]
 # ARCHITECTURE, the package's Debian architecture, is the host's unless the
 # build is for another.
@@ -97,17 +99,17 @@ if [[ $trailer != " -- $(dpkg-deb -f "$package" Maintainer)  "* ]]; then
   exit 1
 fi
 
-# lintian's errors fail the package; its warnings and notes are shown.
+# lintian's errors and warnings fail the package; its notes are shown.
 if command -v lintian > /dev/null; then
   status=0
-  lintian --fail-on error --display-info --tag-display-limit 0 "$package" \
-    > "$scratch/lintian.txt" 2>&1 || status=$?
+  lintian --fail-on error,warning --display-info --tag-display-limit 0 \
+    "$package" > "$scratch/lintian.txt" 2>&1 || status=$?
   grep -v '^running with root privileges' "$scratch/lintian.txt" || true
   if [ "$status" -ne 0 ]; then
-    echo "FAIL: lintian found errors in $(basename "$package")" >&2
+    echo "FAIL: lintian found errors or warnings in $(basename "$package")" >&2
     exit 1
   fi
-  echo "lintian: no error"
+  echo "lintian: no error or warning"
 else
   echo "lintian is not installed: the package is not checked by it"
 fi
