@@ -100,7 +100,11 @@ std::string decodedLines(const std::string& bulletin) {
 class BrowserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"faketime", "chromium", "tidy", "ansilove"}) {
+    if (!haveFaketime()) {
+      GTEST_SKIP() << "faketime's library is not installed "
+                   << "(scripts/packages.txt)";
+    }
+    for (const char* tool : {"chromium", "tidy", "ansilove"}) {
       if (!haveCommand(tool)) {
         GTEST_SKIP() << tool << " is not installed (scripts/packages.txt)";
       }
