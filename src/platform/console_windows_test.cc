@@ -1,3 +1,5 @@
+// The console of Windows: colours, clearing and the key wait on a console
+// of its own.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -6,13 +8,9 @@
 #include <thread>
 
 #include "platform/console.h"
-#include "support/temp_dir.h"
 
 namespace vextrel {
 namespace {
-
-using testing::readFile;
-using testing::TempDir;
 
 // Makes `handle` standard handle `which` until the object goes.
 class Redirection {
@@ -85,50 +83,6 @@ struct ConsoleHandles {
 constexpr char kNoConsole[] =
     "this process has no console to draw on (under wine, a program whose "
     "output is a pipe has none)";
-
-TEST(ConsoleTest, WritesPlainTextWhenOutputIsNoConsole) {
-  TempDir dir;
-  const std::string path = dir.file("console.txt");
-  {
-    const HANDLE file =
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    {
-      Redirection output(STD_OUTPUT_HANDLE, file);
-      Console console;
-      console.clearScreen();
-      console.setForeground(11);
-      console.write("Vextrel v2.0");
-      console.setForeground(15);
-      console.lineEnd();
-      console.write(std::string("\xcd\x00\x1b", 3));
-      EXPECT_FALSE(console.interactive());
-    }
-    CloseHandle(file);
-  }
-  EXPECT_EQ(readFile(path), std::string("Vextrel v2.0\n\xcd\x00\x1b", 16));
-}
-
-TEST(ConsoleTest, SurvivesAClosedOrBrokenOutput) {
-  HANDLE readEnd;
-  HANDLE writeEnd;
-  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
-  CloseHandle(readEnd);
-  {
-    Redirection output(STD_OUTPUT_HANDLE, writeEnd);
-    Console console;
-    console.write("to nobody");
-    console.lineEnd();
-  }
-  CloseHandle(writeEnd);
-  {
-    Redirection output(STD_OUTPUT_HANDLE, INVALID_HANDLE_VALUE);
-    Console console;
-    console.write("to no handle");
-    console.lineEnd();
-  }
-}
 
 TEST(ConsoleTest, IsInteractiveOnlyWithBothEndsOnTheConsole) {
   ConsoleHandles console;

@@ -8,6 +8,7 @@
 
 #include "platform/fault_hook.h"
 #include "support/thread_faults.h"
+#include "support/thread_stack.h"
 
 namespace vextrel {
 namespace {
@@ -29,6 +30,20 @@ TEST(ThreadTest, RunsItsWorkOnAStackOfTheSizeAskedFor) {
       thread.start([&result] { result = useStack(kStack / 2); }, kStack));
   thread.join();
   EXPECT_GT(result, 0);
+}
+
+TEST(ThreadTest, TakesNoMoreAddressSpaceForItsStackThanAskedFor) {
+  constexpr std::size_t kStack = 64 * 1024;
+  std::atomic<std::size_t> bytes = 0;
+  Thread thread;
+  ASSERT_TRUE(
+      thread.start([&bytes] { bytes = testing::ownStackBytes(); }, kStack));
+  thread.join();
+  EXPECT_GE(bytes, kStack);
+  if (const char* why = testing::whyStacksMayBeLarger()) GTEST_SKIP() << why;
+  // The host's default is a megabyte or more; a page or two more than asked,
+  // or 64 KiB on Windows, is the most a host rounds up by.
+  EXPECT_LE(bytes, kStack + 64 * 1024);
 }
 
 TEST(ThreadTest, AThreadTheHostRefusesNeverRunsItsWork) {

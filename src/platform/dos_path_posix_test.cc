@@ -1,5 +1,3 @@
-#include "platform/dos_path.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "base/failure_messages.h"
+#include "platform/dos_path.h"
 #include "support/catch_failure.h"
 #include "support/temp_dir.h"
 
