@@ -89,6 +89,29 @@ bool isAccessRefusal(DWORD error) {
   return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
 }
 
+// How long a file that another run holds for a moment is waited for: a
+// run keeps its new bulletin open only between putting it in place and
+// closing it, and Windows replaces no file that is open.
+constexpr DWORD kInUseWaitMilliseconds = 2000;
+
+// Makes `call` (giving a host error, or 0) again while the file it uses is
+// in use by another program, for up to kInUseWaitMilliseconds. A file held
+// for longer, such as a bulletin shown to a caller, gives the error.
+template <typename Call>
+DWORD whileInUse(Call call) {
+  const ULONGLONG deadline = GetTickCount64() + kInUseWaitMilliseconds;
+  DWORD pause = 1;
+  for (;;) {
+    const DWORD error = call();
+    const bool inUse = error == ERROR_SHARING_VIOLATION ||
+                       error == ERROR_LOCK_VIOLATION ||
+                       error == ERROR_ACCESS_DENIED;
+    if (!inUse || GetTickCount64() >= deadline) return error;
+    Sleep(pause);
+    pause = std::min<DWORD>(pause * 2, 50);
+  }
+}
+
 // Opens an existing user file read-write, else write-only, else read-only.
 DWORD openForRecords(const std::string& hostPath, HANDLE& file) {
   DWORD error = 0;
@@ -144,10 +167,11 @@ std::optional<PreviousBulletin> replaceableTarget(const std::string& target,
   }
   // Replacing it takes writing to it and deleting it.
   HANDLE probe;
-  if (const DWORD error =
-          openHost(target, target, GENERIC_WRITE | DELETE,
-                   kShareReadWrite | FILE_SHARE_DELETE, OPEN_EXISTING,
-                   FILE_ATTRIBUTE_NORMAL, probe)) {
+  if (const DWORD error = whileInUse([&] {
+        return openHost(target, target, GENERIC_WRITE | DELETE,
+                        kShareReadWrite | FILE_SHARE_DELETE, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, probe);
+      })) {
     fail(openFailureMessage(OpenMode::kBulletin, error, false), where);
   }
   CloseHandle(probe);
@@ -405,8 +429,10 @@ void BulletinFile::Replacement::finish() {
 DWORD BulletinFile::Replacement::putInPlace() {
   const HANDLE file = handleOf(fd_);
   if (const DWORD error = letGoOfTemporary(file, [&] {
-        return hostCall(FileOperation::kRename, targetPath_,
-                        [&] { return renameOpenFile(file, targetPath_); });
+        return whileInUse([&] {
+          return hostCall(FileOperation::kRename, targetPath_,
+                          [&] { return renameOpenFile(file, targetPath_); });
+        });
       })) {
     return error;
   }
