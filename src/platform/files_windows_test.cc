@@ -273,7 +273,7 @@ TEST_F(BulletinFileTest, RemovesTheTemporariesOfRunsThatDiedOnly) {
     // A live run holds its temporary without delete sharing.
     OtherProgramsHandle live(dir_.file(".TODAY.BBS.live01"), FILE_SHARE_READ);
     Renewal renewal;
-    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
+    renewal.begin(dir_.file("TODAY.BBS"));
     renewal.putInPlace();
   }
   std::vector<std::string> expected = others;
