@@ -35,12 +35,13 @@ void writeBoard(const TempDir& board) {
   std::string users;
   for (int call = 0; call < kCalls; ++call) {
     const std::string name = "Node Caller " + std::to_string(call) + "#";
-    const std::string logon = std::to_string(10 + call % 10) + ":" +
-                              std::to_string(10 + call % 50);
+    const std::string logon =
+        std::to_string(10 + call % 10) + ":" + std::to_string(10 + call % 50);
     lines.push_back(logonLine(name, date, logon));
     lines.push_back("Downloaded file: NODES.ZIP");
     lines.push_back(logoffLine(name, date, logon));
-    if (call % 9 == 0) users += userRecord(name, "Town " + std::to_string(call));
+    if (call % 9 == 0)
+      users += userRecord(name, "Town " + std::to_string(call));
   }
   writeFile(board.file("CALLERS.LOG"), crlfLines(lines));
   writeFile(board.file("USERS.DAT"), users);
@@ -48,7 +49,9 @@ void writeBoard(const TempDir& board) {
 }
 
 ProgramRun runIn(const TempDir& board) {
-  return {.binary = VEXTREL_BINARY, .directory = board.path(), .fakeDate = "",
+  return {.binary = VEXTREL_BINARY,
+          .directory = board.path(),
+          .fakeDate = "",
           .environment = {}};
 }
 
@@ -81,18 +84,18 @@ TEST(SideBySideTest, RunsAtOnceEachSucceedAndLeaveOneWholeBulletin) {
       failed += result.exitStatus != 0;
     }
     for (const char* bulletin : kBulletins) {
-      const bool whole = readFile(board.file(bulletin)) ==
-                         readFile(alone.file(bulletin));
+      const bool whole =
+          readFile(board.file(bulletin)) == readFile(alone.file(bulletin));
       EXPECT_TRUE(whole) << bulletin;
       mixed += !whole;
     }
     const std::vector<std::string> left = listDirectory(board.path());
     EXPECT_EQ(left, files);
-    leftover += static_cast<long>(left.size()) - static_cast<long>(files.size());
+    leftover +=
+        static_cast<long>(left.size()) - static_cast<long>(files.size());
   }
   std::cout << "RELIABILITY side-by-side runs=" << runs << " failed=" << failed
-            << " mixed=" << mixed << " leftover-temp=" << leftover
-            << std::endl;
+            << " mixed=" << mixed << " leftover-temp=" << leftover << std::endl;
 }
 
 }  // namespace
