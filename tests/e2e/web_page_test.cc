@@ -72,11 +72,17 @@ TEST_F(WebPageTest, UnsetOrEmptyWritesNoPageAndNothingElseChanges) {
             readFile(kFixture + "TODAY.ANS"));
 }
 
-TEST_F(WebPageTest, APageInAMissingDirectoryIsPathNotFound) {
+// The page is renewed with the bulletins or not at all: a page that cannot
+// be written leaves the previous bulletins as they were.
+TEST_F(WebPageTest, APageInAMissingDirectoryIsPathNotFoundAndRenewsNothing) {
+  writeFile(board_.file("TODAY.BBS"), "previous plain\r\n");
+  writeFile(board_.file("TODAY.ANS"), "previous colour\r\n");
   const ProgramResult result = run({{"VEXTREL_HTML", "WWW/TODAY.HTM"}});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.output.find(reportOf("Path not found")), std::string::npos)
       << result.output;
+  EXPECT_EQ(readFile(board_.file("TODAY.BBS")), "previous plain\r\n");
+  EXPECT_EQ(readFile(board_.file("TODAY.ANS")), "previous colour\r\n");
   for (const std::string& name : listDirectory(board_.path())) {
     EXPECT_NE(name.front(), '.') << "a temporary was left: " << name;
   }
