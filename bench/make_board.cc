@@ -4,9 +4,15 @@
 // same bytes on every machine; only today's date comes from the clock.
 //
 //   make_board DIRECTORY [--seed N] [--scale N] [--today YYYY-MM-DD]
+//              [--order date|random]
 //
 // Scale 1 gives a log of at least 100 MB and 3 million lines, scale N about
 // N times that; the user file and today's calls are the same at every scale.
+// With --order random the log has the same lines, but each earlier call is
+// dated a day drawn at random from the years of the log, and today's calls
+// stand among them, spread through the whole log (the last call of the log
+// is still one of today's): nothing before today's first call is of so
+// little use that a reader may pass over it, the worst case for the scan.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -268,30 +274,76 @@ void writeCall(LogWriter& log, const std::string& name, Days day,
   log.line(std::string(40, '*'));
 }
 
-// Years of calls up to yesterday, then today's calls.
+// How the calls of the log are ordered.
+enum class Order {
+  kDate,    // by date, today's calls at the end
+  kRandom,  // earlier calls on days drawn at random, today's among them
+};
+
+constexpr std::uint64_t kAfterAll = ~std::uint64_t{0};
+
+// The places among `calls` earlier calls before which today's calls stand:
+// all at the end in date order, else drawn at random, in order, with the
+// last of today's calls after every earlier one.
+std::vector<std::uint64_t> todaysPlaces(Order order, std::uint64_t calls,
+                                        std::uint64_t seed) {
+  std::vector<std::uint64_t> places(kTodaysCalls, kAfterAll);
+  if (order == Order::kRandom) {
+    Random placing(seed * 3 + 3);
+    for (std::size_t i = 0; i + 1 < places.size(); ++i) {
+      places[i] = placing.below(calls);
+    }
+    std::sort(places.begin(), places.end());
+  }
+  return places;
+}
+
+// Years of calls up to yesterday, and today's calls at the end or among
+// them.
 void writeCallerLog(const std::string& path, const std::vector<User>& users,
-                    Days today, int scale, std::uint64_t seed) {
+                    Days today, int scale, Order order, std::uint64_t seed) {
   LogWriter log(path);
   Random history(seed * 3 + 1);
+  Random todays(seed * 3 + 2);
+  Random dating(seed * 3 + 4);
   const int callsPerDay = kCallsPerDayPerScale * scale;
   const std::uint64_t calls = std::max(kLinesPerScale * 10 / kTenthLinesPerCall,
                                        kBytesPerScale / kBytesPerCall) *
                               scale;
-  const Days firstDay = today - std::chrono::days(calls / callsPerDay + 1);
-  for (std::uint64_t call = 0; log.lines() < kLinesPerScale * scale ||
-                               log.bytes() < kBytesPerScale * scale;
+  const std::uint64_t days = calls / callsPerDay + 1;
+  const Days firstDay = today - std::chrono::days(days);
+  const std::vector<std::uint64_t> places = todaysPlaces(order, calls, seed);
+  std::size_t todaysWritten = 0;
+  // What today's calls added to the log: the earlier calls make up the
+  // size of the log on their own, so both orders hold the same calls.
+  std::uint64_t todaysLines = 0;
+  std::uint64_t todaysBytes = 0;
+  const auto writeTodaysCallsBefore = [&](std::uint64_t call) {
+    for (; todaysWritten < places.size() && places[todaysWritten] <= call;
+         ++todaysWritten) {
+      const std::uint64_t lines = log.lines();
+      const std::uint64_t bytes = log.bytes();
+      const int minute = static_cast<int>(todaysWritten) * 1440 / kTodaysCalls;
+      writeCall(log, callerName(users, todays), today, minute, todays);
+      todaysLines += log.lines() - lines;
+      todaysBytes += log.bytes() - bytes;
+    }
+  };
+  for (std::uint64_t call = 0;
+       log.lines() - todaysLines < kLinesPerScale * scale ||
+       log.bytes() - todaysBytes < kBytesPerScale * scale;
        ++call) {
-    const Days day = std::min(firstDay + std::chrono::days(call / callsPerDay),
-                              today - std::chrono::days(1));
+    writeTodaysCallsBefore(call);
+    const Days day =
+        order == Order::kRandom
+            ? firstDay + std::chrono::days(dating.below(days))
+            : std::min(firstDay + std::chrono::days(call / callsPerDay),
+                       today - std::chrono::days(1));
     const int minute =
         static_cast<int>(call % callsPerDay) * 1440 / callsPerDay;
     writeCall(log, callerName(users, history), day, minute, history);
   }
-  Random todays(seed * 3 + 2);
-  for (int call = 0; call < kTodaysCalls; ++call) {
-    writeCall(log, callerName(users, todays), today, call * 1440 / kTodaysCalls,
-              todays);
-  }
+  writeTodaysCallsBefore(kAfterAll);
   std::cout << path << ": " << log.lines() << " lines, " << log.bytes()
             << " bytes, " << kTodaysCalls << " calls today\n";
 }
@@ -332,11 +384,18 @@ Days parseDay(const std::string& text) {
   return Days(std::chrono::year(year) / month / day);
 }
 
+Order parseOrder(const std::string& text) {
+  if (text == "date") return Order::kDate;
+  if (text == "random") return Order::kRandom;
+  throw std::runtime_error("--order wants date or random, not " + text);
+}
+
 struct Options {
   std::string directory;
   std::uint64_t seed = 1;
   int scale = 1;
   Days today = clockToday();
+  Order order = Order::kDate;
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -350,6 +409,8 @@ Options parseOptions(int argc, char** argv) {
       options.scale = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--today" && hasValue) {
       options.today = parseDay(argv[++i]);
+    } else if (arg == "--order" && hasValue) {
+      options.order = parseOrder(argv[++i]);
     } else if (options.directory.empty() && !arg.starts_with("--")) {
       options.directory = arg;
     } else {
@@ -359,7 +420,7 @@ Options parseOptions(int argc, char** argv) {
   if (options.directory.empty()) {
     throw std::runtime_error(
         "usage: make_board DIRECTORY [--seed N] [--scale N] "
-        "[--today YYYY-MM-DD]");
+        "[--today YYYY-MM-DD] [--order date|random]");
   }
   return options;
 }
@@ -375,7 +436,7 @@ int main(int argc, char** argv) {
     writeUserFile(dir + "USERS.DAT", users, random);
     writeSettings(dir + "VEXTRL.CFG");
     writeCallerLog(dir + "CALLERS.LOG", users, options.today, options.scale,
-                   options.seed);
+                   options.order, options.seed);
   } catch (const std::exception& error) {
     std::cerr << "make_board: " << error.what() << "\n";
     return 2;
