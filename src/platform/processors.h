@@ -4,7 +4,8 @@
 
 namespace vextrel {
 
-// How many threads the host runs at once; 0 when it cannot tell.
+// How many threads the process can run at once: the processors it may run
+// on, which a host may limit to fewer than it has; 0 when it cannot tell.
 int processorCount();
 
 }  // namespace vextrel
