@@ -32,7 +32,7 @@ std::exception_ptr failureForReader() {
 
 int ReadAhead::threadsForHost() {
   const int cpus = processorCount();
-  return std::clamp(cpus - 1, 0, kMostThreads);
+  return cpus < 2 ? 0 : std::min(cpus, kMostThreads);
 }
 
 std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,

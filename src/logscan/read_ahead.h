@@ -31,9 +31,10 @@ class ReadAhead {
   // mostly wait for the source.
   static constexpr int kMostThreads = 4;
 
-  // How many threads read ahead on this host: one less than its CPUs, up
-  // to kMostThreads, and none with one CPU, as a thread that takes turns
-  // on a CPU with the reader only slows it down.
+  // How many threads read ahead on this host: one for each CPU the process
+  // may run on, up to kMostThreads, as the reader mostly waits for them
+  // before today's first call; none with one CPU, as a thread that takes
+  // turns on a CPU with the reader only slows it down.
   static int threadsForHost();
 
   // The stack a thread that reads ahead needs: its work goes no deeper
