@@ -190,12 +190,51 @@ std::uint64_t markLogonWord(const char* bytes) {
   return bits;
 }
 
+// The eight bytes at `at`, which need no alignment.
+std::uint64_t wordAt(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+// True when a byte of `word` is zero.
+constexpr bool holdsZeroByte(std::uint64_t word) {
+  return ((word - kEachByte) & ~word & (kEachByte << 7)) != 0;
+}
+
+// True when a byte of `word` is `byte`.
+constexpr bool holdsByte(std::uint64_t word, char byte) {
+  return holdsZeroByte(word ^ (kEachByte * static_cast<std::uint8_t>(byte)));
+}
+
 bool holdsLogon(std::string_view bytes, std::size_t place) {
-  return bytes.substr(place).starts_with(kLogonKeyword);
+  if (place + kLogonKeyword.size() > bytes.size()) return false;
+  static_assert(kLogonKeyword.size() == sizeof(std::uint64_t) + 1);
+  const char* at = bytes.data() + place;
+  return wordAt(at) == wordAt(kLogonKeyword.data()) &&
+         at[sizeof(std::uint64_t)] == kLogonKeyword.back();
 }
 
 // The bytes from a logon keyword to the end of its date.
 constexpr std::size_t kThroughDate = kMonthOffset + kDateLength;
+static_assert(kDateLength == sizeof(std::uint64_t) &&
+              kThroughDate <= 3 * sizeof(std::uint64_t));
+
+// True when the bytes from the logon keyword at `place` to the end of its
+// date hold no CR and no zero byte, so that they stand in the line as it
+// is read; `place` + kThroughDate is at most the size of `bytes`.
+bool readAsItStands(std::string_view bytes, std::size_t place) {
+  const char* at = bytes.data() + place;
+  // Three words that overlap cover the bytes through the date.
+  for (const std::size_t from :
+       {std::size_t{0}, std::size_t{8}, kThroughDate - sizeof(std::uint64_t)}) {
+    const std::uint64_t word = wordAt(at + from);
+    if (holdsZeroByte(word) || holdsByte(word, '\r')) return false;
+  }
+  return true;
+}
 
 // True when the logon keywords at `earlier` and `later` of `bytes` are
 // followed by the same date, and the bytes from each keyword to the end of
@@ -204,14 +243,10 @@ constexpr std::size_t kThroughDate = kMonthOffset + kDateLength;
 bool sameLogonDate(std::string_view bytes, std::size_t earlier,
                    std::size_t later) {
   if (later + kThroughDate > bytes.size()) return false;
-  const std::string_view first = bytes.substr(earlier, kThroughDate);
-  const std::string_view second = bytes.substr(later, kThroughDate);
-  const auto readAsItStands = [](std::string_view text) {
-    return std::none_of(text.begin(), text.end(),
-                        [](char byte) { return byte == '\r' || byte == 0; });
-  };
-  return first.substr(kMonthOffset) == second.substr(kMonthOffset) &&
-         readAsItStands(first) && readAsItStands(second);
+  const char* data = bytes.data();
+  return wordAt(data + earlier + kMonthOffset) ==
+             wordAt(data + later + kMonthOffset) &&
+         readAsItStands(bytes, earlier) && readAsItStands(bytes, later);
 }
 
 constexpr std::size_t kNoPlace = ~std::size_t{0};
