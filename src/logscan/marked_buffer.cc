@@ -122,6 +122,7 @@ void readIntoBuffer(ByteSource& source, MarkedBuffer& buffer) {
 }
 
 void markBuffer(const BufferMarker& marker, MarkedBuffer& buffer) {
+  buffer.placesMarked = false;
   const Findings found = markLineEnds(buffer);
   buffer.firstZero = found.firstZero;
   buffer.plainEnd = std::min(
@@ -131,6 +132,11 @@ void markBuffer(const BufferMarker& marker, MarkedBuffer& buffer) {
   } else {
     buffer.marks.stops.clear(buffer.size);
   }
+}
+
+void markPlaces(const BufferMarker& marker, MarkedBuffer& buffer) {
+  if (marker) marker(buffer.read(), buffer.lineEnds, buffer.marks);
+  buffer.placesMarked = true;
 }
 
 }  // namespace vextrel

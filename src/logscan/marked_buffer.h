@@ -54,6 +54,8 @@ struct MarkedBuffer {
   // every line there is one readLine reads as it stands.
   std::size_t plainEnd = 0;
   ReaderMarks marks;  // those of the reader's markers
+  // The place marker marked `marks` (markPlaces).
+  bool placesMarked = false;
 };
 
 // Fills `buffer` with the next bytes of `source`, none at the end.
@@ -62,6 +64,10 @@ void readIntoBuffer(ByteSource& source, MarkedBuffer& buffer);
 // Marks the bytes read into `buffer`: its first zero byte, its line ends,
 // where its plain bytes end, and what `marker` marks, when it is set.
 void markBuffer(const BufferMarker& marker, MarkedBuffer& buffer);
+
+// Marks the places of `buffer`, which markBuffer marked, with `marker`,
+// when it is set.
+void markPlaces(const BufferMarker& marker, MarkedBuffer& buffer);
 
 }  // namespace vextrel
 

@@ -29,7 +29,7 @@ MarkedLineReader::MarkedLineReader(ByteSource& source, std::size_t bufferSize,
     const int threads = ReadAhead::threadsForHost();
     if (threads > 0) {
       readAhead_ = ReadAhead::start(source_, buffer_.bytes.size(),
-                                    markers_.stops, threads);
+                                    markers_.stops, threads, markers_.places);
     }
   }
 }
@@ -45,7 +45,6 @@ bool MarkedLineReader::fill() {
       readIntoBuffer(source_, buffer_);
       markBuffer(markers_.stops, buffer_);
     }
-    placesMarked_ = false;
     limit_ = buffer_.size;
     if (limit_ == 0 || buffer_.endMark) ended_ = true;
     if (lineFeedPending_ && limit_ > 0) {
@@ -64,9 +63,8 @@ bool MarkedLineReader::fill() {
 }
 
 void MarkedLineReader::markPlaces() {
-  placesMarked_ = true;
-  if (markers_.places)
-    markers_.places(buffer_.read(), buffer_.lineEnds, buffer_.marks);
+  vextrel::markPlaces(markers_.places, buffer_);
+  if (readAhead_) readAhead_->markPlacesAhead();
 }
 
 void MarkedLineReader::findNextZero() {

@@ -35,7 +35,8 @@ class MarkedLineReader {
     // on another thread, when the file is read ahead.
     BufferMarker stops;
     // The places of a buffer, marked on the reader's own thread when the
-    // caller first asks for them (bufferPlaces).
+    // caller first asks for them (bufferPlaces), and from then on ahead of
+    // the reader too, with the stops, when the file is read ahead.
     BufferMarker places;
   };
 
@@ -90,7 +91,7 @@ class MarkedLineReader {
   // The places and their values that the place marker marks on the
   // buffer, marked now unless they were before.
   const ReaderMarks& bufferPlaces() {
-    if (!placesMarked_) markPlaces();
+    if (!buffer_.placesMarked) markPlaces();
     return buffer_.marks;
   }
 
@@ -110,7 +111,8 @@ class MarkedLineReader {
     return end;
   }
 
-  // Marks the places of the buffer with the place marker.
+  // Marks the places of the buffer with the place marker, and asks the
+  // threads that read ahead, if any, to mark those of the next buffers.
   void markPlaces();
 
   // Moves nextZero_ to the first zero byte at or after position_.
@@ -136,7 +138,6 @@ class MarkedLineReader {
   ByteSource& source_;
   const Markers markers_;
   MarkedBuffer buffer_;
-  bool placesMarked_ = false;
   // Null when the source is read in line.
   std::unique_ptr<ReadAhead> readAhead_;
   std::size_t position_ = 0;

@@ -37,10 +37,12 @@ int ReadAhead::threadsForHost() {
 
 std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
                                             std::size_t bufferSize,
-                                            BufferMarker marker, int threads) {
+                                            BufferMarker marker, int threads,
+                                            BufferMarker placesMarker) {
   std::unique_ptr<ReadAhead> readAhead;
   try {
-    readAhead.reset(new ReadAhead(source, std::move(marker), threads));
+    readAhead.reset(new ReadAhead(source, std::move(marker),
+                                  std::move(placesMarker), threads));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -49,8 +51,11 @@ std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
   return readAhead;
 }
 
-ReadAhead::ReadAhead(ByteSource& source, BufferMarker marker, int threads)
-    : source_(source), marker_(std::move(marker)) {
+ReadAhead::ReadAhead(ByteSource& source, BufferMarker marker,
+                     BufferMarker placesMarker, int threads)
+    : source_(source),
+      marker_(std::move(marker)),
+      placesMarker_(std::move(placesMarker)) {
   free_.resize(threads);
   slots_.resize(kBuffersPerThread * threads);
   threads_.reserve(threads);
@@ -122,6 +127,9 @@ void ReadAhead::markPiece(Piece& piece) {
   try {
     if (injectedThreadFault(ThreadOperation::kAllocate)) throw std::bad_alloc();
     markBuffer(marker_, piece.buffer);
+    if (placesMarker_ && placesWanted_.load(std::memory_order_relaxed)) {
+      markPlaces(placesMarker_, piece.buffer);
+    }
   } catch (...) {
     piece.failure = failureForReader();
     piece.last = true;

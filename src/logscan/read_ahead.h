@@ -6,6 +6,7 @@
 #ifndef VEXTREL_LOGSCAN_READ_AHEAD_H_
 #define VEXTREL_LOGSCAN_READ_AHEAD_H_
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -42,13 +43,15 @@ class ReadAhead {
   static constexpr std::size_t kStackBytes = 64 * 1024;
 
   // Starts up to `threads` threads (at least 1) reading `source` into
-  // buffers of `bufferSize` bytes marked with `marker`. A thread that the
+  // buffers of `bufferSize` bytes marked with `marker`, and with
+  // `placesMarker` once markPlacesAhead() was called. A thread that the
   // host cannot start, or whose buffers find no memory, is a thread fewer;
   // null when none started, and the source, not read yet, is then read in
   // line.
   static std::unique_ptr<ReadAhead> start(ByteSource& source,
                                           std::size_t bufferSize,
-                                          BufferMarker marker, int threads);
+                                          BufferMarker marker, int threads,
+                                          BufferMarker placesMarker = {});
 
   // Stops the threads, which never read again once they are told to.
   ~ReadAhead();
@@ -64,6 +67,13 @@ class ReadAhead {
   // a Ctrl-Z.
   void next(MarkedBuffer& buffer);
 
+  // From now on the threads mark the places of the buffers they read too
+  // (markPlaces), which the reader then finds marked: for a reader that
+  // needs them for every buffer from here on.
+  void markPlacesAhead() {
+    placesWanted_.store(true, std::memory_order_relaxed);
+  }
+
   // How many threads started; for tests.
   int threads() const { return static_cast<int>(threads_.size()); }
 
@@ -77,7 +87,8 @@ class ReadAhead {
   };
 
   // Reads `source` for at most `threads` threads, none started yet.
-  ReadAhead(ByteSource& source, BufferMarker marker, int threads);
+  ReadAhead(ByteSource& source, BufferMarker marker, BufferMarker placesMarker,
+            int threads);
 
   // Gives the next thread its buffers of `bufferSize` bytes and starts it,
   // unless there is no memory or no thread for it.
@@ -101,6 +112,10 @@ class ReadAhead {
 
   ByteSource& source_;
   const BufferMarker marker_;
+  const BufferMarker placesMarker_;
+  // markPlacesAhead() was called. Only a hint to the threads: a buffer
+  // they did not mark the places of is marked by the reader.
+  std::atomic<bool> placesWanted_ = false;
   // Held while the source is read, so that each read takes the bytes after
   // those of the read before it and pieces are numbered in file order.
   std::mutex sourceMutex_;
