@@ -21,6 +21,15 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
 
 constexpr double kMinutesPerDay = 1440;
 
+// The time of the last logoff line read for the current call, which sets
+// the call's logoff time and minutes only when the call is done with (a
+// later logoff line of the same call replaces both).
+struct PendingLogoff {
+  std::array<char, kTimeLength> time;
+  std::size_t size = 0;
+  bool pending = false;
+};
+
 // What the scan carries from line to line.
 struct Scan {
   CallTable& table;
@@ -32,9 +41,13 @@ struct Scan {
   Text lastToday = {};
   Text todayAsLogDate = {};
   // The bytes from the month to the year of the last logon line, and
-  // whether it was dated today.
+  // whether it was dated today; the log date is made of them at the end.
+  bool anyLogon = false;
   Text lastDateBytes = {};
   bool lastDatedToday = false;
+  // The name of the last month that a logon line's month digits named.
+  std::string_view lastMonthName = {};
+  PendingLogoff logoff = {};
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -57,27 +70,43 @@ std::string_view monthNameOf(std::string_view digits) {
   return kMonthNames[static_cast<std::size_t>(month - 1)];
 }
 
-// Keeps the date of the logon line whose keyword stands at `keyword`;
-// a month that names no month keeps the earlier month name.
-void keepLogDate(std::string_view line, long keyword, LogDate& logDate) {
-  logDate.monthDigits = fieldAt(line, keyword + kMonthOffset, 2);
-  const std::string_view monthName = monthNameOf(logDate.monthDigits);
-  if (!monthName.empty()) logDate.monthName = monthName;
-  logDate.dayDigits = fieldAt(line, keyword + kDayOffset, 2);
-  logDate.yearDigits = fieldAt(line, keyword + kYearOffset, 2);
+// The month, day and year digits of `dateBytes`, the bytes of a logon line
+// from its month to its year (fewer when the line ends first).
+struct DateDigits {
+  std::string_view month;
+  std::string_view day;
+  std::string_view year;
+};
+
+DateDigits digitsOf(std::string_view dateBytes) {
+  const auto at = [dateBytes](long offset) {
+    const std::size_t from = static_cast<std::size_t>(offset - kMonthOffset);
+    return from < dateBytes.size() ? dateBytes.substr(from, 2)
+                                   : std::string_view();
+  };
+  return {at(kMonthOffset), at(kDayOffset), at(kYearOffset)};
 }
 
-// True when monthDigits + "-" + dayDigits + "-" + yearDigits of `logDate`
-// is `expected`, compared piece by piece.
-bool datesEqual(const LogDate& logDate, std::string_view expected) {
+// True when month + "-" + day + "-" + year of `digits` is `expected`,
+// compared piece by piece.
+bool datesEqual(const DateDigits& digits, std::string_view expected) {
   for (const std::string_view piece :
-       {std::string_view(logDate.monthDigits), std::string_view("-"),
-        std::string_view(logDate.dayDigits), std::string_view("-"),
-        std::string_view(logDate.yearDigits)}) {
+       {digits.month, std::string_view("-"), digits.day, std::string_view("-"),
+        digits.year}) {
     if (!expected.starts_with(piece)) return false;
     expected.remove_prefix(piece.size());
   }
   return expected.empty();
+}
+
+// The log date of the last logon line the scan read.
+void keepLogDate(const Scan& scan) {
+  if (!scan.anyLogon) return;
+  const DateDigits digits = digitsOf(scan.lastDateBytes);
+  scan.logDate.monthDigits = digits.month;
+  if (!scan.lastMonthName.empty()) scan.logDate.monthName = scan.lastMonthName;
+  scan.logDate.dayDigits = digits.day;
+  scan.logDate.yearDigits = digits.year;
 }
 
 // Keeps the date of the logon line whose keyword stands at `keyword` and
@@ -93,18 +122,37 @@ bool keepDateOfLogon(std::string_view line, long keyword, Scan& scan) {
   // holds already.
   const std::string_view dateBytes =
       fieldAt(line, keyword + kMonthOffset, kDateLength);
-  if (sameToday && dateBytes.size() == kDateLength &&
-      dateBytes == scan.lastDateBytes) {
+  if (sameToday && scan.anyLogon && dateBytes == scan.lastDateBytes) {
     return scan.lastDatedToday;
   }
-  keepLogDate(line, keyword, scan.logDate);
-  scan.lastDateBytes = dateBytes;
-  scan.lastDatedToday = datesEqual(scan.logDate, scan.todayAsLogDate);
+  scan.anyLogon = true;
+  scan.lastDateBytes.assign(dateBytes);
+  const DateDigits digits = digitsOf(dateBytes);
+  const std::string_view monthName = monthNameOf(digits.month);
+  if (!monthName.empty()) scan.lastMonthName = monthName;
+  scan.lastDatedToday = datesEqual(digits, scan.todayAsLogDate);
   return scan.lastDatedToday;
+}
+
+// Sets the logoff time and minutes of the current call from the last
+// logoff line read for it, if any.
+void settleLogoff(Scan& scan) {
+  if (!scan.logoff.pending) return;
+  scan.logoff.pending = false;
+  CallRecord& call = scan.table.currentCall();
+  call.logoffTime.assign(scan.logoff.time.data(), scan.logoff.size);
+  const double logoffMinute = minuteOfDay(call.logoffTime);
+  double minutes = logoffMinute - scan.lastLogonMinute;
+  // The call ran past midnight.
+  if (minutes < 0) {
+    minutes = (kMinutesPerDay - scan.lastLogonMinute) + logoffMinute;
+  }
+  call.minutesOnline = static_cast<float>(minutes);
 }
 
 void handleLogon(std::string_view line, long keyword, Scan& scan) {
   if (!keepDateOfLogon(line, keyword, scan)) return;
+  settleLogoff(scan);
   // The name ends one character before the keyword; a keyword at the very
   // start leaves no name.
   const long nameLength = keyword >= 2 ? keyword - 2 : 0;
@@ -115,16 +163,11 @@ void handleLogon(std::string_view line, long keyword, Scan& scan) {
 }
 
 void handleLogoff(std::string_view line, long keyword, Scan& scan) {
-  CallRecord& call = scan.table.currentCall();
-  call.logoffTime.assign(
-      fieldAt(line, keyword + kLogoffTimeOffset, kTimeLength));
-  const double logoffMinute = minuteOfDay(call.logoffTime);
-  double minutes = logoffMinute - scan.lastLogonMinute;
-  // The call ran past midnight.
-  if (minutes < 0) {
-    minutes = (kMinutesPerDay - scan.lastLogonMinute) + logoffMinute;
-  }
-  call.minutesOnline = static_cast<float>(minutes);
+  const std::string_view time =
+      fieldAt(line, keyword + kLogoffTimeOffset, kTimeLength);
+  std::copy(time.begin(), time.end(), scan.logoff.time.begin());
+  scan.logoff.size = time.size();
+  scan.logoff.pending = true;
 }
 
 // Adds an activity line of `kind` to `call`.
@@ -221,6 +264,8 @@ void scanCallerLines(ByteSource& source, const TodaySource& today,
     const LogLine line = log.readLine();
     handleLine(line.text, line.lineClass, scan);
   }
+  settleLogoff(scan);
+  keepLogDate(scan);
 }
 
 }  // namespace vextrel
