@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "logscan/logon_fields.h"
@@ -20,6 +21,9 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
 };
 
 constexpr double kMinutesPerDay = 1440;
+
+// The length of todayText: "MM-DD-YYYY".
+constexpr std::size_t kTodayTextLength = 10;
 
 // The time of the last logoff line read for the current call, which sets
 // the call's logoff time and minutes only when the call is done with (a
@@ -51,6 +55,19 @@ struct Scan {
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// a == b for the short texts of dates, those of todayText and of a logon
+// line's date compared with a fixed size, which needs no call.
+bool sameDateText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() == kTodayTextLength) {
+    return std::memcmp(a.data(), b.data(), kTodayTextLength) == 0;
+  }
+  if (a.size() == kDateLength) {
+    return std::memcmp(a.data(), b.data(), kDateLength) == 0;
+  }
+  return a == b;
+}
 
 // The `length` bytes of `line` from position `start` (at least 1) on, fewer
 // when the line ends first: midText without making a text.
@@ -113,7 +130,7 @@ void keepLogDate(const Scan& scan) {
 // tells whether it is today, read in the century of today.
 bool keepDateOfLogon(std::string_view line, long keyword, Scan& scan) {
   Text today = scan.today();
-  const bool sameToday = today == scan.lastToday;
+  const bool sameToday = sameDateText(today, scan.lastToday);
   if (!sameToday) {
     scan.todayAsLogDate = joinText(leftText(today, 6), rightText(today, 2));
     scan.lastToday = std::move(today);
@@ -122,7 +139,8 @@ bool keepDateOfLogon(std::string_view line, long keyword, Scan& scan) {
   // holds already.
   const std::string_view dateBytes =
       fieldAt(line, keyword + kMonthOffset, kDateLength);
-  if (sameToday && scan.anyLogon && dateBytes == scan.lastDateBytes) {
+  if (sameToday && scan.anyLogon &&
+      sameDateText(dateBytes, scan.lastDateBytes)) {
     return scan.lastDatedToday;
   }
   scan.anyLogon = true;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -93,7 +94,20 @@ inline LineKind keywordAt(std::string_view line, std::size_t place) {
 
 // True when `line` is a separator line.
 inline bool isSeparatorLine(std::string_view line) {
-  return line == "****************************************";
+  constexpr std::string_view kSeparator =
+      "****************************************";
+  // Word by word, as a compare of this size would call memcmp.
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  static_assert(kSeparator.size() % kWord == 0);
+  if (line.size() != kSeparator.size()) return false;
+  for (std::size_t at = 0; at < kSeparator.size(); at += kWord) {
+    std::uint64_t word;
+    std::uint64_t stars;
+    std::memcpy(&word, line.data() + at, kWord);
+    std::memcpy(&stars, kSeparator.data() + at, kWord);
+    if (word != stars) return false;
+  }
+  return true;
 }
 
 }  // namespace vextrel
