@@ -53,9 +53,10 @@ std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
 
 ReadAhead::ReadAhead(ByteSource& source, BufferMarker marker,
                      BufferMarker placesMarker, int threads)
-    : source_(source),
+    : source_(&source),
       marker_(std::move(marker)),
       placesMarker_(std::move(placesMarker)) {
+  const MutexLock lock(mutex_);
   free_.resize(threads);
   slots_.resize(kBuffersPerThread * threads);
   threads_.reserve(threads);
@@ -63,41 +64,59 @@ ReadAhead::ReadAhead(ByteSource& source, BufferMarker marker,
 
 void ReadAhead::startThread(std::size_t bufferSize) {
   const int owner = threads();
-  std::vector<MarkedBuffer>& mine = free_[owner];
+  std::vector<MarkedBuffer> mine;
   try {
     mine.reserve(kBuffersPerThread + 1);
     while (mine.size() < std::size_t{kBuffersPerThread}) {
       mine.emplace_back(bufferSize);
     }
-    if (threads_.emplace_back().start([this, owner] { work(owner); },
-                                      kStackBytes)) {
-      return;
-    }
   } catch (const std::bad_alloc&) {
     // No memory for this thread: the ones started do without it.
+    return;
   }
-  if (threads() > owner) threads_.pop_back();
-  mine = {};
+  {
+    const MutexLock lock(mutex_);
+    free_[owner] = std::move(mine);
+  }
+  if (threads_.emplace_back().start([this, owner] { work(owner); },
+                                    kStackBytes)) {
+    return;
+  }
+  threads_.pop_back();
+  const MutexLock lock(mutex_);
+  free_[owner] = {};
 }
 
 ReadAhead::~ReadAhead() {
   {
-    const std::lock_guard<std::mutex> lock(mutex_);
+    const MutexLock lock(mutex_);
     stopping_ = true;
+    wakeThreads();
   }
-  changed_.notify_all();
   for (Thread& thread : threads_) thread.join();
 }
 
+void ReadAhead::wakeThreads() {
+  if (threadsWaiting_ > 0) bufferFree_.notifyAll();
+}
+
+void ReadAhead::wakeReader() {
+  if (readerWaits_) pieceReady_.notifyAll();
+}
+
 void ReadAhead::next(MarkedBuffer& buffer) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   if (drained_) {
     buffer.size = 0;
     buffer.endMark = false;
     return;
   }
   std::optional<Piece>& slot = slots_[piecesHandedOut_ % slots_.size()];
-  changed_.wait(lock, [&slot] { return slot.has_value(); });
+  while (!slot.has_value()) {
+    readerWaits_ = true;
+    pieceReady_.wait(mutex_);
+    readerWaits_ = false;
+  }
   Piece piece = std::move(*slot);
   slot.reset();
   ++piecesHandedOut_;
@@ -105,15 +124,15 @@ void ReadAhead::next(MarkedBuffer& buffer) {
   free_[lastOwner_].push_back(std::move(piece.buffer));
   lastOwner_ = piece.owner;
   drained_ = piece.last;
+  wakeThreads();
   lock.unlock();
-  changed_.notify_all();
   if (piece.failure) std::rethrow_exception(piece.failure);
 }
 
 bool ReadAhead::readNext(Piece& piece) {
   if (sourceEnded_) return false;
   try {
-    readIntoBuffer(source_, piece.buffer);
+    readIntoBuffer(*source_, piece.buffer);
   } catch (...) {
     piece.failure = failureForReader();
   }
@@ -133,35 +152,37 @@ void ReadAhead::markPiece(Piece& piece) {
   } catch (...) {
     piece.failure = failureForReader();
     piece.last = true;
-    const std::lock_guard<std::mutex> source(sourceMutex_);
+    const MutexLock source(sourceMutex_);
     sourceEnded_ = true;
   }
 }
 
 void ReadAhead::work(int owner) {
-  std::vector<MarkedBuffer>& mine = free_[owner];
   for (;;) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return !mine.empty() || stopping_; });
+    MutexLock lock(mutex_);
+    while (free_[owner].empty() && !stopping_) {
+      ++threadsWaiting_;
+      bufferFree_.wait(mutex_);
+      --threadsWaiting_;
+    }
     if (stopping_) return;
-    Piece piece{std::move(mine.back()), nullptr, false, owner};
-    mine.pop_back();
+    Piece piece{std::move(free_[owner].back()), nullptr, false, owner};
+    free_[owner].pop_back();
     lock.unlock();
     std::uint64_t number = 0;
     {
-      const std::lock_guard<std::mutex> source(sourceMutex_);
+      const MutexLock source(sourceMutex_);
       if (!readNext(piece)) {
-        lock.lock();
-        mine.push_back(std::move(piece.buffer));
+        const MutexLock again(mutex_);
+        free_[owner].push_back(std::move(piece.buffer));
         return;
       }
       number = piecesRead_++;
     }
     markPiece(piece);
-    lock.lock();
+    const MutexLock again(mutex_);
     slots_[number % slots_.size()].emplace(std::move(piece));
-    lock.unlock();
-    changed_.notify_all();
+    wakeReader();
   }
 }
 

@@ -7,17 +7,16 @@
 #define VEXTREL_LOGSCAN_READ_AHEAD_H_
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "base/byte_stream.h"
 #include "logscan/marked_buffer.h"
+#include "platform/mutex.h"
 #include "platform/thread.h"
 
 namespace vextrel {
@@ -54,7 +53,7 @@ class ReadAhead {
                                           BufferMarker placesMarker = {});
 
   // Stops the threads, which never read again once they are told to.
-  ~ReadAhead();
+  ~ReadAhead() EXCLUDES(mutex_);
 
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
@@ -65,7 +64,7 @@ class ReadAhead {
   // reaches it: a Failure as it is, any other exception as std::bad_alloc.
   // The source is never asked again after it gave 0 bytes, failed, or gave
   // a Ctrl-Z.
-  void next(MarkedBuffer& buffer);
+  void next(MarkedBuffer& buffer) EXCLUDES(mutex_);
 
   // From now on the threads mark the places of the buffers they read too
   // (markPlaces), which the reader then finds marked: for a reader that
@@ -92,25 +91,30 @@ class ReadAhead {
 
   // Gives the next thread its buffers of `bufferSize` bytes and starts it,
   // unless there is no memory or no thread for it.
-  void startThread(std::size_t bufferSize);
+  void startThread(std::size_t bufferSize) EXCLUDES(mutex_);
 
   // The work of thread number `owner`: takes one of its free buffers,
   // fills it from the source in its turn, marks it and puts it with the
   // ready ones, until the source ends. The failures of the source and the
   // marker travel with their piece; the rest only moves buffers that have
   // room kept for them and takes locks, so that nothing escapes the thread.
-  void work(int owner);
+  void work(int owner) EXCLUDES(mutex_, sourceMutex_);
 
   // Fills `piece` with the next bytes of the source, unless the source
-  // has ended; false then. Called with sourceMutex_ held.
-  bool readNext(Piece& piece);
+  // has ended; false then.
+  bool readNext(Piece& piece) REQUIRES(sourceMutex_);
 
   // Marks `piece` for the reader, unless reading it failed; a failure to
   // mark it, such as finding no memory for its marks, ends the source
   // there.
-  void markPiece(Piece& piece);
+  void markPiece(Piece& piece) EXCLUDES(sourceMutex_);
 
-  ByteSource& source_;
+  // Wakes the threads that wait for a free buffer, and the reader when it
+  // waits for a piece, if any of them waits.
+  void wakeThreads() REQUIRES(mutex_);
+  void wakeReader() REQUIRES(mutex_);
+
+  ByteSource* const source_ PT_GUARDED_BY(sourceMutex_);
   const BufferMarker marker_;
   const BufferMarker placesMarker_;
   // markPlacesAhead() was called. Only a hint to the threads: a buffer
@@ -118,32 +122,39 @@ class ReadAhead {
   std::atomic<bool> placesWanted_ = false;
   // Held while the source is read, so that each read takes the bytes after
   // those of the read before it and pieces are numbered in file order.
-  std::mutex sourceMutex_;
-  bool sourceEnded_ = false;
-  std::uint64_t piecesRead_ = 0;
-  // Guards what follows.
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  Mutex sourceMutex_;
+  bool sourceEnded_ GUARDED_BY(sourceMutex_) = false;
+  std::uint64_t piecesRead_ GUARDED_BY(sourceMutex_) = 0;
+  // Guards the buffers on their way; never held while the source is read.
+  Mutex mutex_;
+  // A piece was put in its slot, for the reader; a buffer was given back,
+  // or the threads are to stop, for the threads. Each is told only when
+  // someone waits for it.
+  CondVar pieceReady_;
+  CondVar bufferFree_;
+  bool readerWaits_ GUARDED_BY(mutex_) = false;
+  int threadsWaiting_ GUARDED_BY(mutex_) = 0;
   // Buffers move from the free ones of a thread to the thread, to the slot
   // of their number in the file, and through next() back to the free ones
   // of the same thread: a thread fills the buffers it filled before, which
   // its CPU's cache may still hold. Each thread's list has room for all of
   // its buffers and the reader's first one, so that giving one back never
   // asks for memory.
-  std::vector<std::vector<MarkedBuffer>> free_;
+  std::vector<std::vector<MarkedBuffer>> free_ GUARDED_BY(mutex_);
   // The thread whose buffer next() handed out last, which the reader gives
   // back with the next call.
-  int lastOwner_ = 0;
+  int lastOwner_ GUARDED_BY(mutex_) = 0;
   // The pieces read and not handed out yet, piece n in slot n modulo their
   // count: there are never more of them than the threads' buffers, so they
   // never share a slot.
-  std::vector<std::optional<Piece>> slots_;
-  std::uint64_t piecesHandedOut_ = 0;
+  std::vector<std::optional<Piece>> slots_ GUARDED_BY(mutex_);
+  std::uint64_t piecesHandedOut_ GUARDED_BY(mutex_) = 0;
   // next() handed out the last buffer.
-  bool drained_ = false;
-  bool stopping_ = false;
+  bool drained_ GUARDED_BY(mutex_) = false;
+  bool stopping_ GUARDED_BY(mutex_) = false;
   // Room for every thread is kept from the start, so that a thread that
-  // started always has its place.
+  // started always has its place. Only the thread that started them uses
+  // it.
   std::vector<Thread> threads_;
 };
 
