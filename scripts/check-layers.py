@@ -35,7 +35,8 @@ LAYERS = ['base', 'platform', 'text', 'logscan', 'calls', 'users', 'bulletin',
 HOST_LAYER = 'platform'
 HOST_PUBLIC_HEADERS = frozenset([
     'clock.h', 'console.h', 'environment.h', 'fault_hook.h', 'files.h',
-    'interrupts.h', 'processors.h', 'thread.h'])
+    'interrupts.h', 'processors.h', 'thread.h', 'mutex.h',
+    'thread_annotations.h'])
 
 # The standard headers that code above platform may include. Those that reach
 # the host (files, streams, threads, signals, clock, errors, locale) are left

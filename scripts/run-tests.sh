@@ -7,8 +7,8 @@
 #                installation and reliability
 #   asan         all tests built with AddressSanitizer and
 #                UndefinedBehaviorSanitizer
-#   tsan         the reading and scanning tests, whose threads read ahead,
-#                built with ThreadSanitizer
+#   tsan         every test of the layers with threads (platform, logscan,
+#                calls), built with ThreadSanitizer and -Wthread-safety
 #   fuzz         each fuzz target for a bounded time from its seed corpus
 #   valgrind     valgrind memcheck on the end-to-end tests
 #   reliability  the figures of the reliability tests of the release build

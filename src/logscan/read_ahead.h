@@ -18,6 +18,7 @@
 #include "logscan/marked_buffer.h"
 #include "platform/mutex.h"
 #include "platform/thread.h"
+#include "platform/thread_annotations.h"
 
 namespace vextrel {
 
