@@ -25,10 +25,8 @@
 // A function called only without the locks held, as it takes them.
 #define EXCLUDES(...) VEXTREL_THREAD_ANNOTATION(locks_excluded(__VA_ARGS__))
 // A function that takes the locks and returns with them held.
-#define ACQUIRE(...) \
-  VEXTREL_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
+#define ACQUIRE(...) VEXTREL_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
 // A function that lets go of the locks.
-#define RELEASE(...) \
-  VEXTREL_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
+#define RELEASE(...) VEXTREL_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
 
 #endif  // VEXTREL_PLATFORM_THREAD_ANNOTATIONS_H_
