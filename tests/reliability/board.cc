@@ -1,9 +1,11 @@
 #include "reliability/board.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "reliability/process.h"
@@ -60,6 +62,16 @@ std::string users(int calls) {
   return file;
 }
 
+// Names the web page for every run of the test program, those it starts
+// and those it makes in its own process alike.
+class WebPageEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { setenv("VEXTREL_HTML", kWebPage, 1); }
+};
+
+[[maybe_unused]] ::testing::Environment* const kWebPageEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WebPageEnvironment);
+
 }  // namespace
 
 bool clockInCentury19() { return todayText().substr(6, 2) == "19"; }
@@ -74,6 +86,7 @@ DirectoryContents boardWithCalls(int calls) {
       {kPlainBulletin, crlfLines({"Yesterday on the board", "3 calls"})},
       {kColourBulletin,
        crlfLines({"\x1b[1;36mYesterday on the board", "3 calls\x1b[0m"})},
+      {kWebPage, "<!DOCTYPE html>\n<pre>Yesterday on the board</pre>\n"},
   };
 }
 
@@ -125,7 +138,7 @@ FaultlessRuns faultlessRuns(const std::vector<std::string>& command,
 std::vector<std::string> temporaryBulletins(const std::string& path) {
   std::vector<std::string> found;
   for (const std::string& name : listDirectory(path)) {
-    for (const std::string bulletin : {kPlainBulletin, kColourBulletin}) {
+    for (const std::string bulletin : kRenewedFiles) {
       if (name.starts_with("." + bulletin + ".")) found.push_back(name);
     }
   }

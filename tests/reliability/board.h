@@ -18,13 +18,22 @@ using DirectoryContents = std::map<std::string, std::string>;
 inline constexpr char kPlainBulletin[] = "TODAY.BBS";
 inline constexpr char kColourBulletin[] = "TODAY.ANS";
 
+// The web page that every run of these tests writes beside the bulletins:
+// VEXTREL_HTML names it for the whole test program, so that the page is held
+// to each rule the bulletins are.
+inline constexpr char kWebPage[] = "TODAY.HTM";
+
+// The files a run renews together, in the order it puts them in place.
+inline constexpr const char* kRenewedFiles[] = {kPlainBulletin, kColourBulletin,
+                                                kWebPage};
+
 // True when the clock stands in a year 19xx, so that a caller log can hold
 // today's calls; the tests run under faketime for that.
 bool clockInCentury19();
 
 // A board in one directory: settings, a caller log of `calls` of today's
 // calls, a user file giving every seventh caller a location, and the
-// bulletins of an earlier run.
+// bulletins and web page of an earlier run.
 DirectoryContents boardWithCalls(int calls);
 
 // The regular files of `path`, hidden ones too.
@@ -50,7 +59,8 @@ FaultlessRuns faultlessRuns(const std::vector<std::string>& command,
                             const DirectoryContents& board,
                             const std::string& directory);
 
-// The hidden files that runs replacing the bulletins create beside them.
+// The hidden files that runs replacing the bulletins and the page create
+// beside them.
 std::vector<std::string> temporaryBulletins(const std::string& path);
 
 // Removes what temporaryBulletins() finds.

@@ -78,7 +78,7 @@ TEST(ConcurrencyTest, RunsStartedTogetherEachLeaveOneWholeBulletin) {
     }
 
     const DirectoryContents after = readDirectory(dir.path());
-    for (const char* bulletin : {kPlainBulletin, kColourBulletin}) {
+    for (const char* bulletin : kRenewedFiles) {
       ++bulletins;
       const bool whole = after.contains(bulletin) &&
                          after.at(bulletin) == expected.at(bulletin);

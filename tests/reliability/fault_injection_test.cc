@@ -232,8 +232,9 @@ const HostError kHostErrors[] = {
     {EINTR, "EINTR", "", "", "", "", ""},
 };
 
+// A bulletin or the web page, which is opened and written as they are.
 bool isBulletin(const std::string& path) {
-  return path == kPlainBulletin || path == kColourBulletin;
+  return path == kPlainBulletin || path == kColourBulletin || path == kWebPage;
 }
 
 // One point of the clean run at which a fault is injected.
@@ -327,12 +328,13 @@ TEST_F(FaultInjectionTest, CleanRunUsesTheFilesInTheRunOrder) {
   for (const HookCall& call : clean().calls) {
     if (uses.empty() || uses.back() != call.path) uses.push_back(call.path);
   }
-  // Both bulletins are written whole before either is put in place.
-  EXPECT_EQ(uses, (std::vector<std::string>{"VEXTRL.CFG", "USERS.DAT",
-                                            "CALLERS.LOG", "USERS.DAT",
-                                            kPlainBulletin, kColourBulletin,
-                                            kPlainBulletin, kColourBulletin}));
-  for (const char* bulletin : {kPlainBulletin, kColourBulletin}) {
+  // Both bulletins and the page are written whole before any is put in
+  // place.
+  EXPECT_EQ(uses, (std::vector<std::string>{
+                      "VEXTRL.CFG", "USERS.DAT", "CALLERS.LOG", "USERS.DAT",
+                      kPlainBulletin, kColourBulletin, kWebPage, kPlainBulletin,
+                      kColourBulletin, kWebPage}));
+  for (const char* bulletin : kRenewedFiles) {
     EXPECT_NE(clean().files.at(bulletin), board().at(bulletin));
   }
   EXPECT_NE(clean().files.at(kPlainBulletin).find("Town 700"),
@@ -385,7 +387,7 @@ TEST_F(FaultInjectionTest, EveryOperationFailingInTurnWithEveryHostError) {
           EXPECT_FALSE(writesData(run.calls[j].operation))
               << operationName(run.calls[j].operation);
         }
-        // Both bulletins are renewed, or neither.
+        // Both bulletins and the page are renewed, or none.
         expectedFiles = board();
       }
       EXPECT_EQ(run.descriptorsLeftOpen, 0);

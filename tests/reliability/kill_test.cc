@@ -63,7 +63,7 @@ TEST(KillTest, EachBulletinIsTheOldOrTheNewOneAfterSigkill) {
     killed += waitForProcess(pid).signal == SIGKILL;
 
     const DirectoryContents after = readDirectory(dir.path());
-    for (const char* bulletin : {kPlainBulletin, kColourBulletin}) {
+    for (const char* bulletin : kRenewedFiles) {
       const std::string& bytes = after.at(bulletin);
       if (bytes == board.at(bulletin)) {
         ++keptOld;

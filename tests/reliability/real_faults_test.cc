@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -28,7 +29,8 @@ namespace vextrel::testing {
 namespace {
 
 // A board laid out over three directories: the board itself with settings
-// and user file, LOGS with the caller log, OUT with the bulletins.
+// and user file, LOGS with the caller log, OUT with the bulletins and the web
+// page, which RealFaultsTest names there by a DOS path.
 class LaidOutBoard {
  public:
   explicit LaidOutBoard(int calls) {
@@ -39,8 +41,7 @@ class LaidOutBoard {
     writeFile(dir_.file("USERS.DAT"), files.at("USERS.DAT"));
     writeFile(dir_.file("VEXTRL.CFG"),
               settingsFile("", "LOGS\\", "OUT\\TODAY", "16000", "0"));
-    bulletins_ = {{kPlainBulletin, files.at(kPlainBulletin)},
-                  {kColourBulletin, files.at(kColourBulletin)}};
+    for (const char* name : kRenewedFiles) bulletins_[name] = files.at(name);
     writeDirectory(out(), bulletins_);
   }
 
@@ -50,7 +51,7 @@ class LaidOutBoard {
   std::string out() const { return dir_.file("OUT"); }
   std::string userFile() const { return dir_.file("USERS.DAT"); }
   std::string bulletin(const char* name) const { return out() + "/" + name; }
-  // The bulletins of the earlier run.
+  // The bulletins and the page of the earlier run.
   const DirectoryContents& oldBulletins() const { return bulletins_; }
 
  private:
@@ -126,6 +127,8 @@ class RealFaultsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(clockInCentury19())
         << "run under faketime (ctest does), so the log has today's calls";
+    // The page beside the bulletins, on the file systems the tests put there.
+    setenv("VEXTREL_HTML", "OUT\\TODAY.HTM", 1);
   }
 };
 
@@ -144,8 +147,8 @@ constexpr int kSmallBoard = 60;
 const FullDiskCase kFullDiskCases[] = {
     {"no room for the plain bulletin", "size=1m", msg::kDiskFull},
     {"room for the plain bulletin only", "size=2600k", msg::kDiskFull},
-    // The root directory and the two bulletins use up every inode.
-    {"no room for another file", "size=10m,nr_inodes=3", msg::kTooManyFiles},
+    // The root directory, the two bulletins and the page use up every inode.
+    {"no room for another file", "size=10m,nr_inodes=4", msg::kTooManyFiles},
 };
 
 TEST_F(RealFaultsTest, FullFileSystemKeepsTheBulletins) {
@@ -285,10 +288,9 @@ void openToEveryone(const LaidOutBoard& board) {
   for (const std::string& dir : {board.path(), board.logs(), board.out()}) {
     chmod(dir.c_str(), 0777);
   }
-  for (const std::string& file :
-       {board.userFile(), board.bulletin(kPlainBulletin),
-        board.bulletin(kColourBulletin)}) {
-    chmod(file.c_str(), 0666);
+  chmod(board.userFile().c_str(), 0666);
+  for (const char* name : kRenewedFiles) {
+    chmod(board.bulletin(name).c_str(), 0666);
   }
 }
 
@@ -333,6 +335,11 @@ const UnprivilegedCase kUnprivilegedCases[] = {
     {"a read-only colour bulletin",
      [](const LaidOutBoard& board) {
        chmod(board.bulletin(kColourBulletin).c_str(), 0444);
+     },
+     msg::kAccessError},
+    {"a read-only web page",
+     [](const LaidOutBoard& board) {
+       chmod(board.bulletin(kWebPage).c_str(), 0444);
      },
      msg::kAccessError},
     // The file renewed is the one that has to be writable.
@@ -386,7 +393,7 @@ TEST_F(RealFaultsTest, NodesRunningAsDifferentUsersReplaceEachOthersBulletins) {
     const Finished run = runAs(board, node);
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(differences(readDirectory(board.out()), fresh), "");
-    for (const char* name : {kPlainBulletin, kColourBulletin}) {
+    for (const char* name : kRenewedFiles) {
       struct stat status;
       ASSERT_EQ(stat(board.bulletin(name).c_str(), &status), 0);
       EXPECT_EQ(status.st_mode & 0777, 0666u) << name;
@@ -454,10 +461,12 @@ TEST_F(RealFaultsTest, ALinkPlantedInAnOpenDirectoryIsFollowedOnlyIfTrusted) {
     const std::string kept = "a file somebody chose\r\n";
     writeFile(chosen, kept);
     chmod(chosen.c_str(), 0666);
-    // The runner's colour bulletin, which it may replace in any directory.
-    ASSERT_EQ(chown(board.bulletin(kColourBulletin).c_str(), test.runner,
-                    kNobodysGroup),
-              0);
+    // The runner's colour bulletin and page, which it may replace in any
+    // directory.
+    for (const char* name : {kColourBulletin, kWebPage}) {
+      ASSERT_EQ(chown(board.bulletin(name).c_str(), test.runner, kNobodysGroup),
+                0);
+    }
     const std::string link = board.bulletin(kPlainBulletin);
     std::filesystem::remove(link);
     const Finished planted =

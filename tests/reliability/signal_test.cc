@@ -79,7 +79,7 @@ TEST(SignalTest, StopSignalsAtRandomMomentsLeaveNoTemporaryFile) {
       finished += end.exitStatus == 0;
 
       const DirectoryContents after = readDirectory(dir.path());
-      for (const char* bulletin : {kPlainBulletin, kColourBulletin}) {
+      for (const char* bulletin : kRenewedFiles) {
         const std::string& bytes = after.at(bulletin);
         if (bytes != board.at(bulletin) && bytes != fresh.at(bulletin)) {
           ++broken;
