@@ -16,6 +16,8 @@ bool isAccessRefusal(int error) {
   return error == EACCES || error == EPERM || error == EISDIR;
 }
 
+bool isWriteProtected(int error) { return error == EROFS; }
+
 bool isBadName(int error) { return error == ENAMETOOLONG || error == EINVAL; }
 
 bool isMissingDirectory(int error) {
@@ -37,10 +39,8 @@ bool isDiskFull(int error) {
 bool isWriteRefusal(int error) { return error == EACCES || error == EPERM; }
 
 std::string_view hardwareMessage(int error) {
+  if (isWriteProtected(error)) return msg::kPermissionDenied;
   switch (error) {
-    case EROFS:
-      // The disk is write-protected.
-      return msg::kPermissionDenied;
     case ENXIO:
     case ENODEV:
       return msg::kDeviceUnavailable;

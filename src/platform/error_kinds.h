@@ -15,6 +15,15 @@ bool isSharingViolation(int error);
 // another user's file where only owners may remove files.
 bool isAccessRefusal(int error);
 
+// The disk is write-protected: the host's file system is mounted read-only.
+bool isWriteProtected(int error);
+
+// The file is there, but may not be opened this way: access is refused, or
+// the disk is write-protected. The user file is then opened another way.
+inline bool isRefusedThisWay(int error) {
+  return isAccessRefusal(error) || isWriteProtected(error);
+}
+
 // The name is no valid name on the host, or is too long.
 bool isBadName(int error);
 

@@ -26,6 +26,8 @@ bool isAccessRefusal(int error) {
   return error == ERROR_ACCESS_DENIED || error == ERROR_DELETE_PENDING;
 }
 
+bool isWriteProtected(int error) { return error == ERROR_WRITE_PROTECT; }
+
 bool isBadName(int error) {
   return error == ERROR_INVALID_NAME || error == ERROR_FILENAME_EXCED_RANGE ||
          error == ERROR_BAD_PATHNAME;
@@ -59,9 +61,8 @@ bool isWriteRefusal(int error) {
 // the critical errors of DOS, which Windows numbers from 19 on, and their
 // later relatives.
 std::string_view hardwareMessage(int error) {
+  if (isWriteProtected(error)) return msg::kPermissionDenied;
   switch (error) {
-    case ERROR_WRITE_PROTECT:
-      return msg::kPermissionDenied;
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_UNIT:
     case ERROR_DEV_NOT_EXIST:

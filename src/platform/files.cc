@@ -14,6 +14,7 @@
 #include "base/failure.h"
 #include "base/failure_messages.h"
 #include "platform/dos_path.h"
+#include "platform/error_kinds.h"
 #include "platform/fault_hook.h"
 #include "platform/file_errors.h"
 #include "platform/host_path.h"
@@ -88,17 +89,13 @@ struct stat rejectDirectory(std::string_view hookPath, int& fd,
   return status;
 }
 
-bool isAccessRefusal(int error) {
-  return error == EACCES || error == EPERM || error == EROFS;
-}
-
 // Opens an existing user file read-write, else write-only, else read-only.
 // Gives -1 with errno set when every way fails.
 int openForRecords(const std::string& hostPath) {
   int fd = -1;
   for (const int flags : {O_RDWR, O_WRONLY, O_RDONLY}) {
     fd = openHost(hostPath, hostPath, flags);
-    if (fd >= 0 || !isAccessRefusal(errno)) break;
+    if (fd >= 0 || !isRefusedThisWay(errno)) break;
   }
   return fd;
 }

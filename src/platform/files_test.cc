@@ -145,7 +145,7 @@ TEST_F(UserFileTest, ReadsAReadOnlyFile) {
 TEST_F(UserFileTest, FallsBackToReadingOnlyWhenWritingIsRefused) {
   // Run as root, the host never refuses, so the refusals are injected.
   writeFile(dir_.file("USERS.DAT"), "record");
-  for (const int refusal : {EACCES, EPERM, EROFS}) {
+  for (const int refusal : {EACCES, EPERM, EISDIR, EROFS}) {
     ScopedFaultHook hook(failFirstCalls(FileOperation::kOpen, refusal, 2));
     UserFile file(dir_.file("USERS.DAT"));
     EXPECT_EQ(file.length(), 6u) << errorName(refusal);

@@ -13,6 +13,7 @@
 #include "base/failure.h"
 #include "base/failure_messages.h"
 #include "platform/dos_path.h"
+#include "platform/error_kinds.h"
 #include "platform/fault_hook.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
@@ -83,12 +84,6 @@ DWORD hostChunk(std::size_t size) {
   return static_cast<DWORD>(std::min(size, kLargestTransfer));
 }
 
-// The file is there, but not for this way of opening it; the user file is
-// then opened another way.
-bool isAccessRefusal(DWORD error) {
-  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
-}
-
 // How long a file that another run holds for a moment is waited for: a
 // run keeps its new bulletin open only between putting it in place and
 // closing it, and Windows replaces no file that is open.
@@ -119,7 +114,7 @@ DWORD openForRecords(const std::string& hostPath, HANDLE& file) {
                              DWORD{GENERIC_READ}}) {
     error = openHost(hostPath, hostPath, access, kShareReadWrite, OPEN_EXISTING,
                      FILE_ATTRIBUTE_NORMAL, file);
-    if (error == 0 || !isAccessRefusal(error)) break;
+    if (error == 0 || !isRefusedThisWay(static_cast<int>(error))) break;
   }
   return error;
 }

@@ -163,7 +163,8 @@ TEST_F(UserFileTest, ReadsAReadOnlyFile) {
 
 TEST_F(UserFileTest, FallsBackToReadingOnlyWhenWritingIsRefused) {
   writeFile(dir_.file("USERS.DAT"), "record");
-  for (const int refusal : {ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT}) {
+  for (const int refusal :
+       {ERROR_ACCESS_DENIED, ERROR_DELETE_PENDING, ERROR_WRITE_PROTECT}) {
     ScopedFaultHook hook(failFirstCalls(FileOperation::kOpen, refusal, 2));
     UserFile file(dir_.file("USERS.DAT"));
     EXPECT_EQ(file.length(), 6u) << "error " << refusal;

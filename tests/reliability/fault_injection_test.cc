@@ -257,7 +257,7 @@ std::string_view expectedMessage(const FaultPoint& point,
         if (host.error == ENOENT) return "";
         // Refused: opened for writing only, enough to measure, not to read.
         if (host.error == EACCES || host.error == EPERM ||
-            host.error == EROFS) {
+            host.error == EISDIR || host.error == EROFS) {
           return point.earlierOpens == 0 ? "" : msg::kAccessError;
         }
         return host.userFileOpen;
