@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "run/usage_host.h"
+
 namespace vextrel {
 
 namespace {
@@ -30,27 +32,6 @@ constexpr std::string_view kSettings =
     "  9     0 to list all of today's calls, or N for the last N\n"
     "\n";
 
-constexpr std::string_view kEnvironmentStart =
-    "Environment:\n"
-    "  VEXTREL_DRIVE_C=/srv/dos/c  host directory of DOS drive C:, one\n"
-    "                              variable per drive letter\n"
-    "  VEXTREL_BOARD_NAME=NAME     the board's name in the bulletins' title,\n"
-    "                              taken byte for byte (code page 437);\n"
-    "                              unset or empty: \"";
-
-constexpr std::string_view kEnvironmentEnd =
-    "\"\n"
-    "  VEXTREL_HTML=PATH           also write the bulletin as a web page\n"
-    "                              there (a host or DOS path)\n"
-    "  TZ                          time zone of today's date\n"
-    "\n"
-    "Examples: a logoff script's line, then the lines of a crontab\n"
-    "  cd /srv/bbs && VEXTREL_BOARD_NAME=\"The Quiet Lantern\" vextrel"
-    " >vextrel.out\n"
-    "  VEXTREL_BOARD_NAME=The Quiet Lantern\n"
-    "  */10 * * * * cd /srv/bbs && vextrel >vextrel.out || cat vextrel.out\n"
-    "\n";
-
 constexpr std::string_view kOptionsAndStatus =
     "Options:\n"
     "  -h, --help     print this text and exit\n"
@@ -60,18 +41,18 @@ constexpr std::string_view kOptionsAndStatus =
     "with a report line such as \"File not found in module VEXTRL20 at\n"
     "address 4F1C:09A2\", the bulletins of the previous run left as they "
     "were.\n"
-    "\n"
-    "The manual: man vextrel\n";
+    "\n";
 
 }  // namespace
 
 std::string helpText(const BuildFacts& build) {
   std::string text(kWhatItDoes);
   text += kSettings;
-  text += kEnvironmentStart;
+  text += hostEnvironmentStart();
   text += build.boardName;
-  text += kEnvironmentEnd;
+  text += hostEnvironmentEnd();
   text += kOptionsAndStatus;
+  text += hostManual();
   return text;
 }
 

@@ -42,16 +42,36 @@ std::optional<std::string> onATerminal(const std::string& command) {
   return shown;
 }
 
+// What the help says on this host, and what it must not say here: the
+// settings and means of another host.
+#ifdef _WIN32
+constexpr const char* kHostParts[] = {"Task Scheduler", "VEXTREL.BAT",
+                                      "converted to code page 437",
+                                      "vextrel.txt"};
+constexpr const char* kOtherHostParts[] = {
+    "VEXTREL_DRIVE", "crontab", "man vextrel", "byte for byte", "/srv", "TZ"};
+#else
+constexpr const char* kHostParts[] = {"VEXTREL_DRIVE_C", "crontab",
+                                      "byte for byte", "man vextrel", "TZ"};
+constexpr const char* kOtherHostParts[] = {"Task Scheduler", "vextrel.txt",
+                                           "vextrel.exe"};
+#endif
+
 TEST(HelpTest, BothSpellingsPrintTheUsageAndTouchNothing) {
   TempDir dir;
   const ProgramResult help = runWith(dir, {"--help"});
   EXPECT_EQ(help.exitStatus, 0);
   for (const char* part :
        {"Usage: vextrel", "VEXTRL.CFG", "current directory", "CR LF",
-        "USERS.DAT", "CALLERS.LOG", "VEXTREL_DRIVE_C", "VEXTREL_BOARD_NAME",
-        "\"Example Board\"", "crontab", "Exit status", "man vextrel",
-        "--version"}) {
+        "USERS.DAT", "CALLERS.LOG", "VEXTREL_BOARD_NAME", "\"Example Board\"",
+        "Exit status", "--version"}) {
     EXPECT_NE(help.output.find(part), std::string::npos) << part;
+  }
+  for (const char* part : kHostParts) {
+    EXPECT_NE(help.output.find(part), std::string::npos) << part;
+  }
+  for (const char* part : kOtherHostParts) {
+    EXPECT_EQ(help.output.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(help.output.find('\x1b'), std::string::npos);
   std::istringstream lines(help.output);

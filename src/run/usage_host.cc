@@ -1,0 +1,34 @@
+// Linux and the other POSIX hosts: the drive map, the board name's bytes as
+// they are, TZ, a shell script and a crontab, and man.
+#include "run/usage_host.h"
+
+namespace vextrel {
+
+std::string_view hostEnvironmentStart() {
+  return "Environment:\n"
+         "  VEXTREL_DRIVE_C=/srv/dos/c  host directory of DOS drive C:, one\n"
+         "                              variable per drive letter\n"
+         "  VEXTREL_BOARD_NAME=NAME     the board's name in the bulletins' "
+         "title,\n"
+         "                              taken byte for byte (code page 437);\n"
+         "                              unset or empty: \"";
+}
+
+std::string_view hostEnvironmentEnd() {
+  return "\"\n"
+         "  VEXTREL_HTML=PATH           also write the bulletin as a web page\n"
+         "                              there (a host or DOS path)\n"
+         "  TZ                          time zone of today's date\n"
+         "\n"
+         "Examples: a logoff script's line, then the lines of a crontab\n"
+         "  cd /srv/bbs && VEXTREL_BOARD_NAME=\"The Quiet Lantern\" vextrel"
+         " >vextrel.out\n"
+         "  VEXTREL_BOARD_NAME=The Quiet Lantern\n"
+         "  */10 * * * * cd /srv/bbs && vextrel >vextrel.out || cat "
+         "vextrel.out\n"
+         "\n";
+}
+
+std::string_view hostManual() { return "The manual: man vextrel\n"; }
+
+}  // namespace vextrel
