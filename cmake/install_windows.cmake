@@ -1,6 +1,7 @@
 # Installation and packaging of a Windows build: `cpack -G ZIP` packs
-# vextrel.exe, the README and the manual page as plain text, all in one
-# folder, for a board to unpack beside its batch files.
+# vextrel.exe, the README, the manual page as plain text and the licence,
+# whose notice goes with every copy, all in one folder, for a board to unpack
+# beside its batch files.
 find_program(VEXTREL_GROFF groff)
 if(NOT VEXTREL_GROFF)
   message(FATAL_ERROR "groff not found (Debian package groff-base): the "
@@ -20,7 +21,8 @@ add_custom_command(
 add_custom_target(vextrel_manual_text ALL DEPENDS ${manual_text})
 
 install(TARGETS vextrel RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${manual_text} DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+              ${manual_text} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME vextrel)

@@ -1,8 +1,9 @@
-# Formats manual page PAGE as plain ASCII text into OUTPUT with GROFF, with
-# Windows's CR LF line ends, for Notepad.
+# Formats manual page PAGE as plain ASCII text into OUTPUT with GROFF, as the
+# page reads on Windows (its register W set), with Windows's CR LF line ends,
+# for Notepad.
 # Usage: cmake -DGROFF=... -DPAGE=... -DOUTPUT=... -P plain_manual.cmake
 execute_process(
-  COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u ${PAGE}
+  COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u -rW1 ${PAGE}
   OUTPUT_VARIABLE text
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Packs a Windows build with `cpack -G ZIP`, checks that the package holds
-# vextrel.exe, the README and the manual as plain text, that the program
+# vextrel.exe, the README, the licence and the manual as plain text, which
+# tells what Windows does and names no setting of Linux's, that the program
 # needs no DLL beyond Windows's own, and runs the packed program on a small
 # board behind the words of VEXTREL_PROGRAM_EMULATOR (wine).
 # Usage: zip_test.sh CPACK BUILD_DIR OBJDUMP
@@ -30,7 +31,7 @@ package=${packages[0]}
 folder=$(basename "$package" .zip)
 
 (cd "$scratch" && cmake -E tar xf "$package")
-for file in vextrel.exe README.md vextrel.txt; do
+for file in vextrel.exe README.md LICENSE vextrel.txt; do
   if [ ! -f "$scratch/$folder/$file" ]; then
     echo "FAIL: the package does not hold $folder/$file; it holds:" >&2
     (cd "$scratch" && find "$folder" -type f) >&2
@@ -41,6 +42,19 @@ if ! grep -q $'^NAME\r$' "$scratch/$folder/vextrel.txt"; then
   echo "FAIL: vextrel.txt is not the manual as text with CR LF line ends" >&2
   exit 1
 fi
+for word in VEXTREL_DRIVE_ crontab cron "man vextrel" /srv/ SIGINT iconv; do
+  if grep -qF -- "$word" "$scratch/$folder/vextrel.txt"; then
+    echo "FAIL: the Windows manual names $word, which Windows has not:" >&2
+    grep -nF -- "$word" "$scratch/$folder/vextrel.txt" >&2
+    exit 1
+  fi
+done
+for words in Scheduler Unicode VEXTREL.BAT; do
+  if ! grep -qF -- "$words" "$scratch/$folder/vextrel.txt"; then
+    echo "FAIL: the Windows manual does not say \"$words\"" >&2
+    exit 1
+  fi
+done
 
 # Windows's own DLLs only: the C++ runtime and threads are linked in.
 "$objdump" -p "$scratch/$folder/vextrel.exe" |
