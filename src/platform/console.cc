@@ -11,6 +11,8 @@
 
 namespace vextrel {
 
+const std::string_view kConsoleLineEnd = "\n";
+
 namespace {
 
 constexpr int kInput = 0;
@@ -68,7 +70,7 @@ void Console::setForeground(int colour) {
 
 void Console::write(std::string_view text) { writeOut(text); }
 
-void Console::lineEnd() { writeOut("\n"); }
+void Console::lineEnd() { writeOut(kConsoleLineEnd); }
 
 void Console::waitForKey() {
   pauseBriefly();

@@ -8,6 +8,10 @@
 
 namespace vextrel {
 
+// The end of a line the console writes: the host's own, CR LF on Windows,
+// whose text files and tools take LF alone for no line end, and LF elsewhere.
+extern const std::string_view kConsoleLineEnd;
+
 class Console {
  public:
   // Finds out once whether standard input and output are terminals.
@@ -22,10 +26,11 @@ class Console {
   // Sets the foreground to PC text colour `colour` (0-15); background kept.
   void setForeground(int colour);
 
-  // Writes `text` as it is.
+  // Writes `text` as it is, but for a line feed, which ends a line as
+  // kConsoleLineEnd does.
   void write(std::string_view text);
 
-  // Ends the current line.
+  // Ends the current line with kConsoleLineEnd.
   void lineEnd();
 
   // Throws away keys already typed, then waits for one key, not echoed.

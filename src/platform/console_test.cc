@@ -12,6 +12,9 @@ namespace {
 
 using testing::RedirectedOutput;
 
+// A file or pipe gets plain text, each line ended with the host's line end
+// whether by lineEnd or by a line feed written (CR LF on Windows, whose
+// written CR LF stays one).
 TEST(ConsoleTest, WritesPlainTextWhenOutputIsNoTerminal) {
   testing::TempDir dir;
   const std::string path = dir.file("console.txt");
@@ -24,10 +27,14 @@ TEST(ConsoleTest, WritesPlainTextWhenOutputIsNoTerminal) {
     console.setForeground(15);
     console.lineEnd();
     console.write(std::string("\xcd\x00\x1b", 3));
+    console.write("\nline\nlast");
+    console.write(kConsoleLineEnd);
     EXPECT_FALSE(console.interactive());
   }
-  EXPECT_EQ(testing::readFile(path),
-            std::string("Vextrel v2.0\n\xcd\x00\x1b", 16));
+  const std::string end(kConsoleLineEnd);
+  EXPECT_EQ(testing::readFile(path), "Vextrel v2.0" + end +
+                                         std::string("\xcd\x00\x1b", 3) + end +
+                                         "line" + end + "last" + end);
 }
 
 TEST(ConsoleTest, SurvivesAClosedOrBrokenOutput) {

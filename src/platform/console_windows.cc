@@ -4,10 +4,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/console.h"
 
 namespace vextrel {
+
+const std::string_view kConsoleLineEnd = "\r\n";
 
 namespace {
 
@@ -55,6 +58,21 @@ void writeOut(std::string_view text) {
   }
 }
 
+// `text` with each line ending in CR LF, as Windows's text files and
+// programs have them: a line feed without a carriage return before it gets
+// one.
+std::string withCrLf(std::string_view text) {
+  std::string lines;
+  lines.reserve(text.size() + text.size() / 32);
+  char previous = '\0';
+  for (const char c : text) {
+    if (c == '\n' && previous != '\r') lines += '\r';
+    lines += c;
+    previous = c;
+  }
+  return lines;
+}
+
 // Reads input records until a key goes down; false when none can be read.
 bool readOneKey() {
   for (;;) {
@@ -98,9 +116,9 @@ void Console::setForeground(int colour) {
                           kept | (static_cast<WORD>(colour) & kForegroundBits));
 }
 
-void Console::write(std::string_view text) { writeOut(text); }
+void Console::write(std::string_view text) { writeOut(withCrLf(text)); }
 
-void Console::lineEnd() { writeOut("\n"); }
+void Console::lineEnd() { writeOut(kConsoleLineEnd); }
 
 void Console::waitForKey() {
   // Lets keys typed just before a fatal stop arrive, so that they are thrown

@@ -20,7 +20,10 @@ struct ProgramRun {
 // What a finished run left on the console.
 struct ProgramResult {
   int exitStatus = -1;  // -1 when the process did not exit normally
-  std::string output;   // standard output and standard error together
+  std::string output;   // standard output and standard error together, its
+                        // lines ending in LF on every host
+  bool crLfLineEnds = false;  // every line as written ended in CR LF, as a
+                              // Windows program's do; never on POSIX hosts
 };
 
 // Runs the program with standard input from /dev/null and its output

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/program.h"
@@ -132,6 +133,27 @@ std::wstring environmentBlock(
   return block + L'\0';
 }
 
+// Turns the CR LF line ends of `result`'s output into LF, so that the tests
+// compare the same texts on every host, and notes whether every line had
+// them.
+void takeCrLfLineEnds(ProgramResult& result) {
+  std::string lines;
+  bool everyLine = result.output.find('\n') != std::string::npos;
+  for (std::size_t i = 0; i < result.output.size(); ++i) {
+    const char c = result.output[i];
+    if (c == '\r' && i + 1 < result.output.size() &&
+        result.output[i + 1] == '\n') {
+      continue;
+    }
+    if (c == '\n' && (i == 0 || result.output[i - 1] != '\r')) {
+      everyLine = false;
+    }
+    lines += c;
+  }
+  result.output = std::move(lines);
+  result.crLfLineEnds = everyLine;
+}
+
 }  // namespace
 
 ProgramResult runProgram(const ProgramRun& run) {
@@ -175,6 +197,7 @@ ProgramResult runProgram(const ProgramRun& run) {
     result.output.append(buffer, got);
   }
   CloseHandle(readEnd);
+  takeCrLfLineEnds(result);
   if (!started) return result;
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 0;
