@@ -1,6 +1,7 @@
 // Several nodes of one board running the program at the same moment, on
-// every host: each run succeeds, and afterwards each bulletin is the one a
-// run on its own writes, whole, with no temporary left beside it. The runs
+// every host: each run succeeds, and afterwards each bulletin and the web
+// page are the ones a run on its own writes, whole, with no temporary left
+// beside them. The runs
 // share one clock, so the board is dated today by the real one.
 #include <gtest/gtest.h>
 
@@ -24,7 +25,8 @@ constexpr int kCalls = 3000;
 // How many runs start at once in each round.
 constexpr int kNodesInRound[] = {2, 3, 4, 5, 6, 2, 3, 4, 5, 6, 6, 6};
 
-const char* const kBulletins[] = {"TODAY.BBS", "TODAY.ANS"};
+// The files each run renews: both bulletins and the board's web page.
+const char* const kBulletins[] = {"TODAY.BBS", "TODAY.ANS", "TODAY.HTM"};
 
 // A board whose log holds kCalls calls of today.
 void writeBoard(const TempDir& board) {
@@ -52,7 +54,7 @@ ProgramRun runIn(const TempDir& board) {
   return {.binary = VEXTREL_BINARY,
           .directory = board.path(),
           .fakeDate = "",
-          .environment = {}};
+          .environment = {{"VEXTREL_HTML", "TODAY.HTM"}}};
 }
 
 TEST(SideBySideTest, RunsAtOnceEachSucceedAndLeaveOneWholeBulletin) {
