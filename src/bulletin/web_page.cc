@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "bulletin/layout.h"
 #include "text/code_page_437.h"
@@ -60,39 +62,57 @@ constexpr std::string_view kPageStyle =
 
 constexpr std::string_view kTail = "</pre>\n</body>\n</html>\n";
 
-// The markup that stands for a byte of a text, or empty for a byte shown as
-// its character.
-std::string_view escapeOf(char byte) {
-  switch (byte) {
-    case '&':
-      return "&amp;";
-    case '<':
-      return "&lt;";
-    case '>':
-      return "&gt;";
-    case '"':
-      return "&quot;";
-    case '\'':
-      return "&#39;";
-    case '\0':
-      return " ";  // shown blank, and no character a page may hold
-    default:
-      return {};
+// What the page holds for each byte of a text: the character the PC shows,
+// in UTF-8, or the markup that stands for it where HTML gives the character
+// a meaning. Made once from the code page's table.
+class ShownBytes {
+ public:
+  ShownBytes() {
+    for (int byte = 0; byte < 256; ++byte) {
+      const char c = static_cast<char>(byte);
+      shown_[byte] = utf8FromCodePage437(std::string_view(&c, 1));
+      asItStands_[byte] = byte >= 0x20 && byte < 0x7F;
+    }
+    for (const auto& [byte, markup] :
+         {std::pair<char, std::string_view>{'&', "&amp;"},
+          {'<', "&lt;"},
+          {'>', "&gt;"},
+          {'"', "&quot;"},
+          {'\'', "&#39;"},
+          // Shown blank, and no character a page may hold.
+          {'\0', " "}}) {
+      shown_[static_cast<unsigned char>(byte)] = markup;
+      asItStands_[static_cast<unsigned char>(byte)] = false;
+    }
   }
-}
+
+  // True for a byte that the page holds as it is.
+  bool asItStands(char byte) const {
+    return asItStands_[static_cast<unsigned char>(byte)];
+  }
+
+  // What the page holds for `byte`.
+  std::string_view of(char byte) const {
+    return shown_[static_cast<unsigned char>(byte)];
+  }
+
+ private:
+  std::array<std::string, 256> shown_;
+  std::array<bool, 256> asItStands_{};
+};
 
 // Writes `text`, code page 437 bytes, as UTF-8 with the characters that
-// HTML gives a meaning escaped.
+// HTML gives a meaning escaped; a run of plain ASCII goes in one piece.
 void writeCharacters(LineWriter& out, std::string_view text) {
+  static const ShownBytes shown;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string_view escape = escapeOf(text[i]);
-    if (escape.empty()) continue;
-    out.writeText(utf8FromCodePage437(text.substr(start, i - start)));
-    out.writeText(escape);
+    if (shown.asItStands(text[i])) continue;
+    out.writeText(text.substr(start, i - start));
+    out.writeText(shown.of(text[i]));
     start = i + 1;
   }
-  out.writeText(utf8FromCodePage437(text.substr(start)));
+  out.writeText(text.substr(start));
 }
 
 void writeTitle(LineWriter& out, std::string_view boardName,
