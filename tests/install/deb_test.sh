@@ -132,8 +132,9 @@ if command -v systemd-analyze > /dev/null; then
     instances+=("vextrel@srv-bbs.$kind")
   done
   # The targets the units are ordered against, from the host.
-  for directory in /lib/systemd/system /usr/lib/systemd/system; do
-    [ -d "$directory" ] && cp -n "$directory"/*.target "$units/" 2> /dev/null
+  for target in /lib/systemd/system/*.target /usr/lib/systemd/system/*.target; do
+    [ -e "$target" ] || continue
+    [ -e "$units/$(basename "$target")" ] || cp "$target" "$units/"
   done
   status=0
   (cd "$units" && MANPATH="$scratch/root/usr/share/man" \
