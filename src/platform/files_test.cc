@@ -18,6 +18,7 @@
 #include "platform/fault_hook.h"
 #include "platform/files_test.h"
 #include "platform/temporary_files_posix.h"
+#include "platform/temporary_names.h"
 #include "support/catch_failure.h"
 #include "support/temp_dir.h"
 
@@ -359,15 +360,16 @@ TEST_F(BulletinFileTest, ReportsWhyItCannotBeOpened) {
 // --- Temporaries of runs that are gone --------------------------------------
 
 // A temporary file as another run leaves it: held while `locked`, as a live
-// run holds it, or not, as after the run was killed.
+// run holds it, or not, as after the run was killed; with mode `mode`.
 class OtherRunsTemporary {
  public:
-  OtherRunsTemporary(const std::string& path, bool locked) {
+  OtherRunsTemporary(const std::string& path, bool locked, mode_t mode = 0644) {
     writeFile(path, "part of a bulletin");
     fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (locked) {
       EXPECT_EQ(lockAsInUse(fd_), 0);
     }
+    chmod(path.c_str(), mode);
   }
   ~OtherRunsTemporary() { close(fd_); }
   OtherRunsTemporary(const OtherRunsTemporary&) = delete;
@@ -377,24 +379,54 @@ class OtherRunsTemporary {
   int fd_ = -1;
 };
 
+// The name of a temporary of TODAY.BBS in `directory`, as a run makes it.
+std::string temporaryName() { return temporaryNameFor("TODAY.BBS"); }
+
 TEST_F(BulletinFileTest, RemovesTheTemporariesOfRunsThatAreGoneOnly) {
   writeFile(dir_.file("TODAY.BBS"), "old");
-  OtherRunsTemporary live(dir_.file(".TODAY.BBS.Live01"), true);
-  OtherRunsTemporary killed(dir_.file(".TODAY.BBS.Dead01"), false);
-  OtherRunsTemporary otherBulletins(dir_.file(".TODAY.ANS.Dead02"), false);
-  writeFile(dir_.file(".TODAY.BBS.notours"), "a file of another name");
-  std::filesystem::create_directory(dir_.file(".TODAY.BBS.Dir001"));
+  const std::string live = temporaryName();
+  const OtherRunsTemporary liveRun(dir_.file(live), true);
+  // Killed runs, whatever the mode they gave their temporary.
+  std::vector<std::unique_ptr<OtherRunsTemporary>> killed;
+  for (const mode_t mode : {0644, 0222, 0}) {
+    killed.push_back(std::make_unique<OtherRunsTemporary>(
+        dir_.file(temporaryName()), false, mode));
+  }
+  std::vector<std::string> kept = {live, "TODAY.BBS"};
+  const auto keep = [&](const std::string& name) {
+    kept.push_back(name);
+    return dir_.file(name);
+  };
+  // The operator's own files, and others of the form a run gives.
+  writeFile(keep(".TODAY.BBS.backup"), "a copy");
+  writeFile(keep(".TODAY.BBS.261225"), "a copy");
+  writeFile(keep(".TODAY.BBS.x7Kq2Z"), "a copy");
+  std::string checkChanged = temporaryName();
+  char& check = checkChanged[checkChanged.size() - 2];
+  check = check == 'A' ? 'B' : 'A';
+  writeFile(keep(checkChanged), "a look-alike");
+  const std::string made = temporaryName();
+  writeFile(keep(made.substr(0, 13) + made.substr(14)), "one shorter");
+  writeFile(keep(made.substr(0, 13) + "x" + made.substr(13)), "one longer");
+  OtherRunsTemporary otherBulletins(keep(temporaryNameFor("TODAY.ANS")), false);
+  std::filesystem::create_directory(keep(temporaryName()));
+  writeFile(keep("shown"), "a file the board shows");
+  std::filesystem::create_symlink(dir_.file("shown"), keep(temporaryName()));
+  std::filesystem::create_hard_link(dir_.file("shown"), keep(temporaryName()));
+  if (geteuid() == 0) {
+    OtherRunsTemporary anotherUsers(keep(temporaryName()), false);
+    ASSERT_EQ(chown(dir_.file(kept.back()).c_str(), 65534, 65534), 0);
+  }
   {
     Renewal renewal;
     BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
     write(file, "new");
     renewal.putInPlace();
   }
-  EXPECT_EQ(names(),
-            (std::vector<std::string>{".TODAY.ANS.Dead02", ".TODAY.BBS.Dir001",
-                                      ".TODAY.BBS.Live01", ".TODAY.BBS.notours",
-                                      "TODAY.BBS"}));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(names(), kept);
   EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
+  EXPECT_EQ(readFile(dir_.file("shown")), "a file the board shows");
 }
 
 // Another run removing temporaries may take a new one in the moment before
@@ -405,7 +437,9 @@ TEST_F(BulletinFileTest, ATemporaryTakenBeforeItWasLockedIsMadeAnew) {
   ScopedFaultHook hook([&, locks](FileOperation operation, std::string_view) {
     if (operation == FileOperation::kLock && ++*locks == 1) {
       for (const std::string& name : names()) {
-        if (name.starts_with(".TODAY.BBS.")) unlink(dir_.file(name).c_str());
+        if (isTemporaryNameOf(name, "TODAY.BBS")) {
+          unlink(dir_.file(name).c_str());
+        }
       }
     }
     return 0;

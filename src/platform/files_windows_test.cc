@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/files_test.h"
 #include "platform/held_temporary_windows.h"
+#include "platform/temporary_names.h"
 #include "support/catch_failure.h"
 #include "support/temp_dir.h"
 
@@ -263,24 +264,46 @@ TEST_F(BulletinFileTest, TwoWritersAtOnceEachReplaceItWhole) {
 }
 
 TEST_F(BulletinFileTest, RemovesTheTemporariesOfRunsThatDiedOnly) {
-  const std::vector<std::string> dead = {".TODAY.BBS.a1B2c3",
-                                         ".today.bbs.ZZZZZZ"};
-  const std::vector<std::string> others = {
-      ".TODAY.BBS.a1B2c",  ".TODAY.BBS.a1B2c3d", ".TODAY.BBS.a1-2c3",
-      ".TODAY.ANS.a1B2c3", "TODAY.BBS.a1B2c3",   ".TODAY.BBS.live01"};
+  const std::string made = temporaryNameFor("TODAY.BBS");
+  const std::vector<std::string> dead = {temporaryNameFor("TODAY.BBS"),
+                                         ".today.bbs" + made.substr(10)};
+  std::string checkChanged = temporaryNameFor("TODAY.BBS");
+  char& check = checkChanged[checkChanged.size() - 2];
+  check = check == 'A' ? 'B' : 'A';
+  const std::string live = temporaryNameFor("TODAY.BBS");
+  const std::vector<std::string> others = {".TODAY.BBS.backup",
+                                           ".TODAY.BBS.261225",
+                                           checkChanged,
+                                           made.substr(0, 13) + made.substr(14),
+                                           temporaryNameFor("TODAY.ANS"),
+                                           made.substr(1),
+                                           live};
   for (const std::string& name : dead) writeFile(dir_.file(name), "dead");
   for (const std::string& name : others) writeFile(dir_.file(name), "keep");
+  // Of the temporaries' form, but no run's: a directory, a read-only file
+  // and a second name of another file.
+  const std::string directory = temporaryNameFor("TODAY.BBS");
+  const std::string readOnly = temporaryNameFor("TODAY.BBS");
+  const std::string linked = temporaryNameFor("TODAY.BBS");
+  std::filesystem::create_directory(dir_.file(directory));
+  writeFile(dir_.file(readOnly), "keep");
+  makeReadOnly(dir_.file(readOnly));
+  writeFile(dir_.file("shown"), "keep");
+  ASSERT_TRUE(CreateHardLinkA(dir_.file(linked).c_str(),
+                              dir_.file("shown").c_str(), nullptr));
   {
     // A live run holds its temporary without delete sharing.
-    OtherProgramsHandle live(dir_.file(".TODAY.BBS.live01"), FILE_SHARE_READ);
+    OtherProgramsHandle liveRun(dir_.file(live), FILE_SHARE_READ);
     Renewal renewal;
     renewal.begin(dir_.file("TODAY.BBS"));
     renewal.putInPlace();
   }
   std::vector<std::string> expected = others;
-  expected.push_back("TODAY.BBS");
+  expected.insert(expected.end(),
+                  {"TODAY.BBS", directory, readOnly, linked, "shown"});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names(), expected);
+  SetFileAttributesA(dir_.file(readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(BulletinFileTest, AFailureLeavesThePreviousBulletinAsItWas) {

@@ -12,10 +12,13 @@
 
 namespace vextrel {
 
-// Removes the temporaries of `target` whose lock can be taken (on Windows:
-// that can be deleted), as their run is gone. Those of live runs, and any
-// that cannot be opened or locked, are left alone; what cannot be removed
-// is left too.
+// Removes the temporaries of `target` whose run is gone: whose lock can be
+// taken, whatever their mode (on Windows: that can be deleted). Only what a
+// run made is taken, as far as the host can tell: a name of the temporaries'
+// form (temporary_names.h), and a regular file with no other name, owned by
+// this user or by `target`'s owner (on Windows: not read-only). Those of
+// live runs and any other file are left alone; what cannot be removed is
+// left too.
 void removeAbandonedTemporaries(const std::string& target);
 
 }  // namespace vextrel

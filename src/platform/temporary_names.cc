@@ -1,5 +1,7 @@
 #include "platform/temporary_names.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 
 #include "platform/host_path.h"
@@ -8,38 +10,72 @@ namespace vextrel {
 
 namespace {
 
-constexpr std::string_view kSuffixAlphabet =
+constexpr std::string_view kAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t kSuffixLength = 6;
+constexpr std::size_t kRandomLength = 10;
 
-std::string randomSuffix() {
+// What follows the stem: ".~", the random part, its check and "~".
+constexpr std::string_view kOpening = ".~";
+constexpr char kClosing = '~';
+constexpr std::size_t kSuffixLength =
+    kOpening.size() + kRandomLength + 1 + sizeof kClosing;
+
+// The most bytes of the bulletin's name that a temporary's name repeats.
+constexpr std::size_t kLongestStem = kLongestFileName - 1 - kSuffixLength;
+
+std::string randomPart() {
   static std::mt19937 engine{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0,
-                                                  kSuffixAlphabet.size() - 1);
-  std::string suffix;
-  for (std::size_t i = 0; i < kSuffixLength; ++i) {
-    suffix += kSuffixAlphabet[pick(engine)];
+  std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
+  std::string part;
+  for (std::size_t i = 0; i < kRandomLength; ++i)
+    part += kAlphabet[pick(engine)];
+  return part;
+}
+
+// The character that a random part is checked by (FNV-1a).
+char checkOf(std::string_view random) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : random) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   }
-  return suffix;
+  return kAlphabet[hash % kAlphabet.size()];
+}
+
+bool isContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 }  // namespace
 
 std::string temporaryNameFor(const std::string& target) {
   const std::string name = nameOf(target);
-  return target.substr(0, target.size() - name.size()) + "." + name + "." +
-         randomSuffix();
+  const std::string random = randomPart();
+  return target.substr(0, target.size() - name.size()) + "." +
+         std::string(temporaryStemOf(name)) + std::string(kOpening) + random +
+         checkOf(random) + kClosing;
+}
+
+std::string_view temporaryStemOf(std::string_view targetName) {
+  std::size_t length = std::min(targetName.size(), kLongestStem);
+  // A character of UTF-8 (a host path's) is kept whole or left out.
+  while (length > 0 && length < targetName.size() &&
+         isContinuationByte(targetName[length])) {
+    --length;
+  }
+  return targetName.substr(0, length);
 }
 
 bool isTemporaryNameOf(std::string_view name, std::string_view targetName) {
-  const std::size_t prefix = targetName.size() + 2;
-  if (name.size() != prefix + kSuffixLength || !name.starts_with('.') ||
-      name.substr(1, targetName.size()) != targetName ||
-      name[prefix - 1] != '.') {
+  const std::string_view stem = temporaryStemOf(targetName);
+  if (name.size() != 1 + stem.size() + kSuffixLength ||
+      !name.starts_with('.') || name.substr(1, stem.size()) != stem) {
     return false;
   }
-  return name.substr(prefix).find_first_not_of(kSuffixAlphabet) ==
-         std::string_view::npos;
+  const std::string_view suffix = name.substr(1 + stem.size());
+  const std::string_view random = suffix.substr(kOpening.size(), kRandomLength);
+  return suffix.starts_with(kOpening) && suffix.ends_with(kClosing) &&
+         random.find_first_not_of(kAlphabet) == std::string_view::npos &&
+         suffix[kOpening.size() + kRandomLength] == checkOf(random);
 }
 
 }  // namespace vextrel
