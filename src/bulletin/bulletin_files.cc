@@ -1,9 +1,12 @@
 #include "bulletin/bulletin_files.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "bulletin/bulletin_output.h"
 #include "bulletin/web_page.h"
+#include "platform/files.h"
 #include "text/line_writer.h"
 #include "text/text.h"
 
@@ -51,6 +54,15 @@ void writeWebPage(std::string_view pagePath, const BulletinData& data,
   page.finish();
   out.flush();
   file.finish();
+}
+
+void removeAbandonedTemporaries(std::string_view outputBase,
+                                const std::optional<std::string>& pagePath) {
+  for (const std::string_view extension : {".BBS", ".ANS"}) {
+    removeAbandonedTemporariesOf(std::string(outputBase) +
+                                 std::string(extension));
+  }
+  if (pagePath) removeAbandonedTemporariesOf(*pagePath);
 }
 
 }  // namespace vextrel

@@ -7,6 +7,8 @@
 #ifndef VEXTREL_BULLETIN_BULLETIN_FILES_H_
 #define VEXTREL_BULLETIN_BULLETIN_FILES_H_
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "bulletin/day_totals.h"
@@ -31,6 +33,12 @@ void writeColourBulletin(const BulletinData& data, const Palette& palette,
 void writeWebPage(std::string_view pagePath, const BulletinData& data,
                   const Palette& palette, const DayTotals& totals,
                   Renewal& renewal);
+
+// Removes the temporaries that runs which are gone left beside the files
+// of a run: the bulletins of `outputBase` and the web page at `pagePath`,
+// when there is one. It never fails.
+void removeAbandonedTemporaries(std::string_view outputBase,
+                                const std::optional<std::string>& pagePath);
 
 }  // namespace vextrel
 

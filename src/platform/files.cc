@@ -343,6 +343,16 @@ void Renewal::putInPlace() {
   files_.clear();
 }
 
+void removeAbandonedTemporariesOf(std::string_view dosPath) {
+  try {
+    const Where where = Where::current();
+    removeAbandonedTemporaries(
+        linkTarget(resolveDosPath(dosPath, where), where));
+  } catch (const Failure&) {
+    // No file can be there: there are no temporaries of it either.
+  }
+}
+
 BulletinFile::Replacement::Replacement(std::string targetPath,
                                        NewFileReaders readers,
                                        const Where& where)

@@ -134,6 +134,12 @@ class Renewal {
   std::vector<std::unique_ptr<BulletinFile>> files_;
 };
 
+// Removes the temporaries that runs which are gone left of the file at
+// `dosPath` (temporary_files.h), so that every run clears them, also one
+// that fails before it writes. Does nothing where the path leads to no
+// directory; a run that writes the file reports that when it comes to it.
+void removeAbandonedTemporariesOf(std::string_view dosPath);
+
 }  // namespace vextrel
 
 #endif  // VEXTREL_PLATFORM_FILES_H_

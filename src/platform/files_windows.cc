@@ -368,6 +368,16 @@ void Renewal::putInPlace() {
   files_.clear();
 }
 
+void removeAbandonedTemporariesOf(std::string_view dosPath) {
+  try {
+    const Where where = Where::current();
+    removeAbandonedTemporaries(
+        ownName(linkTarget(resolveDosPath(dosPath, where), where)));
+  } catch (const Failure&) {
+    // No file can be there: there are no temporaries of it either.
+  }
+}
+
 BulletinFile::Replacement::Replacement(std::string targetPath,
                                        const Where& where)
     : targetPath_(std::move(targetPath)), where_(where) {

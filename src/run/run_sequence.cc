@@ -29,6 +29,9 @@ namespace vextrel {
 void runSequence(Console& console, std::string_view boardName) {
   showBanner(console);
   const Settings settings = readSettings();
+  const std::optional<std::string> page = webPagePath();
+  // Whatever else the run does, it clears what runs that are gone left.
+  removeAbandonedTemporaries(settings.outputBase, page);
   const Palette palette = colourPalette();
   const float userRecordCount = countUserRecords(settings.userFileDir);
   CallTable table(maxCalls(settings));
@@ -46,9 +49,7 @@ void runSequence(Console& console, std::string_view boardName) {
   Renewal renewal;
   writePlainBulletin(data, totals, renewal);
   writeColourBulletin(data, palette, totals, renewal);
-  if (const std::optional<std::string> page = webPagePath()) {
-    writeWebPage(*page, data, palette, totals, renewal);
-  }
+  if (page) writeWebPage(*page, data, palette, totals, renewal);
   renewal.putInPlace();
 }
 
