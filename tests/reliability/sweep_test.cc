@@ -131,8 +131,7 @@ TEST(SweepTest, EveryRunRemovesWhatKilledRunsLeftAndNothingElse) {
   long lookAlikesRemoved = 0;
   for (const uid_t user : users) {
     for (const RunKind& kind : kRunKinds) {
-      SCOPED_TRACE(std::string(kind.name) + " as user " +
-                   std::to_string(user));
+      SCOPED_TRACE(std::string(kind.name) + " as user " + std::to_string(user));
       TempDir board;
       writeDirectory(board.path(), boardWithCalls(kCalls));
       kind.change(board.path());
@@ -149,7 +148,8 @@ TEST(SweepTest, EveryRunRemovesWhatKilledRunsLeftAndNothingElse) {
 
       std::vector<std::string> command = programCommand(program);
       if (user != geteuid()) command = asUserCommand(user, command);
-      const ProcessEnd end = waitForProcess(startProcess(command, board.path()));
+      const ProcessEnd end =
+          waitForProcess(startProcess(command, board.path()));
       ++runs;
       EXPECT_EQ(end.exitStatus, kind.exitStatus);
 
