@@ -18,9 +18,9 @@
 #   VEXTREL_BENCH_RUNS    runs of each command in a round (default 5)
 #   VEXTREL_BENCH_CALLGRIND  0 to leave out the instruction counts (valgrind)
 #   VEXTREL_REFERENCE     another vextrel binary, for instance one built from an
-#                         older commit: its bulletins of both 100 MB boards must
-#                         be the same bytes, and its instruction counts are
-#                         printed beside this build's
+#                         older commit: timed in the same rounds, its bulletins
+#                         of both 100 MB boards must be the same bytes, and its
+#                         instruction counts are printed beside this build's
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -119,29 +119,34 @@ cpu_set() {
   echo "${cpus[*]:first:count}"
 }
 
-# Times vextrel and wc -l on board $1 held to $2 CPUs ("all", 2 or 1), in
-# rounds; prints "VEXTREL_MS WC_MS RATIO LOW_RATIO HIGH_RATIO" from the
-# medians of the rounds.
+# Times wc -l, vextrel and the reference, if any, on board $1 held to $2
+# CPUs ("all", 2 or 1), in rounds; prints "VEXTREL_MS WC_MS RATIO LOW TO
+# HIGH REFERENCE_RATIO" from the medians of the rounds (the last "-"
+# without a reference).
 time_pairs() {
   local dir=$1 count=$2
   local all=$dir/pairs-$count.txt csv=$dir/pairs.csv
+  local commands=(-n "wc -l" "wc -l CALLERS.LOG" -n vextrel "$vextrel")
+  if [[ -n $reference ]]; then commands+=(-n reference "$reference"); fi
   : > "$all"
   for (( round = 0; round < rounds; round++ )); do
     local set
     set=$(cpu_set "$count" "$round")
     (cd "$dir" &&
        taskset -c "$set" hyperfine -N --style basic --output=pipe --warmup 1 \
-         --runs "$runs" --export-csv "$csv" \
-         -n vextrel "$vextrel" -n "wc -l" "wc -l CALLERS.LOG" > /dev/null 2>&1)
+         --runs "$runs" --export-csv "$csv" "${commands[@]}" > /dev/null 2>&1)
     awk -F, 'NR > 1 { printf "%.3f ", $4 * 1000 } END { print "" }' "$csv" \
       >> "$all"
   done
-  local vextrel_ms wc_ms ratio range
-  vextrel_ms=$(awk '{ print $1 }' "$all" | median_of 1)
-  wc_ms=$(awk '{ print $2 }' "$all" | median_of 1)
-  ratio=$(awk '{ printf "%.4f\n", $1 / $2 }' "$all" | median_of 2)
-  range=$(awk '{ printf "%.4f\n", $1 / $2 }' "$all" | range_of 2)
-  echo "$vextrel_ms $wc_ms $ratio $range"
+  local vextrel_ms wc_ms ratio range reference_ratio=-
+  wc_ms=$(awk '{ print $1 }' "$all" | median_of 1)
+  vextrel_ms=$(awk '{ print $2 }' "$all" | median_of 1)
+  ratio=$(awk '{ printf "%.4f\n", $2 / $1 }' "$all" | median_of 2)
+  range=$(awk '{ printf "%.4f\n", $2 / $1 }' "$all" | range_of 2)
+  if [[ -n $reference ]]; then
+    reference_ratio=$(awk '{ printf "%.4f\n", $3 / $1 }' "$all" | median_of 2)
+  fi
+  echo "$vextrel_ms $wc_ms $ratio $range $reference_ratio"
 }
 
 peak_rss_mib() {
@@ -174,7 +179,8 @@ for name in board-100mb board-100mb-random; do
        "$(wc -l < "$dir/CALLERS.LOG") lines, USERS.DAT of" \
        "$(( $(stat -c %s "$dir/USERS.DAT") / 256 )) records"
   for count in all 2 1; do
-    read -r vextrel_ms wc_ms ratio low _ high < <(time_pairs "$dir" "$count")
+    read -r vextrel_ms wc_ms ratio low _ high before < \
+      <(time_pairs "$dir" "$count")
     case $count in
       all) label="all ${#cpus[@]} CPUs"; goal="" ;;
       2) label="2 CPUs"; goal=${goal_two[$name]} ;;
@@ -185,6 +191,7 @@ for name in board-100mb board-100mb-random; do
     if [[ -n $goal ]]; then
       line+=$(printf '  (at most %s: %s)' "$goal" "$(verdict "$ratio" "$goal")")
     fi
+    if [[ -n $reference ]]; then line+="  reference / wc $before"; fi
     echo "$line"
   done
   rss=$(peak_rss_mib "$dir")
@@ -199,7 +206,8 @@ for name in board-100mb board-100mb-random; do
 done
 
 dir=$boards/board-1gb
-read -r vextrel_ms wc_ms ratio low _ high < <(rounds=3 runs=3 time_pairs "$dir" all)
+read -r vextrel_ms wc_ms ratio low _ high _ < \
+  <(rounds=3 runs=3 reference='' time_pairs "$dir" all)
 echo
 echo "board-1gb: CALLERS.LOG of $(stat -c %s "$dir/CALLERS.LOG") bytes"
 printf '  all %s CPUs   vextrel %7s ms  wc -l %7s ms  vextrel / wc %5s (%s to %s)\n' \
@@ -216,7 +224,7 @@ echo "  (5000 / 500 calls at most 3: $(verdict "$location_ratio" 3))"
 (cd "$boards/example" &&
    hyperfine -N --style basic --output=pipe --warmup 20 --runs 200 \
      --export-csv "$boards/example/timings.csv" -n vextrel "$vextrel" \
-     > /dev/null)
+     > /dev/null 2>&1)
 example_ms=$(awk -F, 'NR > 1 { printf "%.1f", $4 * 1000 }' \
              "$boards/example/timings.csv")
 first_byte=$("$build/bench/first_byte" "$boards/example" "$vextrel")
