@@ -15,9 +15,9 @@ layer of its first folder. This check fails when
     headers, <unistd.h> or <windows.h>, are platform's alone), or a header of
     platform that is not one of its public ones;
   - a file that a build for one host leaves out is included by one that it
-    compiles: foo_windows.h only by Windows's files (foo_windows.cc), and
-    foo_posix.h only by those of the other hosts (foo.cc beside a
-    foo_windows.cc twin, or foo_posix.h).
+    compiles: foo_windows.h only by Windows's files (foo_windows.cc,
+    foo_windows_test.cc), and foo_posix.h only by those of the other hosts
+    (foo.cc beside a foo_windows.cc twin, foo_posix_test.cc, foo_posix.h).
 
     scripts/check-layers.py [ROOT]
 """
@@ -126,10 +126,8 @@ def host_of(path):
         return 'windows'
     if '_posix' in stem:
         return 'posix'
-    test = stem.endswith('_test')
-    twin = (stem[:-len('_test')] + '_windows_test' if test else
-            stem + '_windows') + path.suffix
-    if path.suffix == '.cc' and path.with_name(twin).exists():
+    twin = path.with_name(stem + '_windows' + path.suffix)
+    if path.suffix == '.cc' and not is_test(path) and twin.exists():
         return 'posix'
     return 'any'
 

@@ -1,54 +1,175 @@
+// Tests of the files on every host: one body for each, with a table of each
+// host's error numbers where the hosts differ.
 #include "platform/files.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <memory>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/failure_messages.h"
 #include "platform/fault_hook.h"
 #include "platform/files_test.h"
-#include "platform/temporary_files_posix.h"
-#include "platform/temporary_names.h"
 #include "support/catch_failure.h"
 #include "support/temp_dir.h"
 
-namespace vextrel {
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
+namespace vextrel::file_tests {
 namespace {
 
-using file_tests::BulletinFileTest;
-using file_tests::failCall;
-using file_tests::failFirstCalls;
-using file_tests::readAll;
-using file_tests::readAt;
-using file_tests::ReadOnlyFileTest;
-using file_tests::ScopedFaultHook;
-using file_tests::UserFileTest;
+// A host error of an operation and the message it gives.
+struct OperationCase {
+  FileOperation operation;
+  int error;
+  std::string_view message;
+};
 
-using testing::failureOf;
-using testing::fileExists;
-using testing::listDirectory;
-using testing::readFile;
-using testing::writeFile;
+// A host error of the nth open of a user file (every open for 0) and the
+// message it gives.
+struct UserFileOpenCase {
+  std::string name;
+  int nth;
+  int error;
+  std::string_view message;
+};
 
-// A hook that interrupts the first call of every operation.
-FaultHook interruptEachOperationOnce() {
-  auto interrupted = std::make_shared<std::set<FileOperation>>();
-  return [=](FileOperation operation, std::string_view) {
-    return interrupted->insert(operation).second ? EINTR : 0;
-  };
+#ifdef _WIN32
+
+std::string errorName(int error) { return "error " + std::to_string(error); }
+
+void makeReadOnly(const std::string& path) {
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
 }
 
+// Another node's handle on a file, shared for reading and writing.
+class OtherNodesHandle : public OtherProgramsHandle {
+ public:
+  explicit OtherNodesHandle(const std::string& path)
+      : OtherProgramsHandle(path, FILE_SHARE_READ | FILE_SHARE_WRITE) {}
+};
+
+constexpr int kAccessRefused = ERROR_ACCESS_DENIED;
+constexpr int kDiskFull = ERROR_DISK_FULL;
+constexpr int kReadFault = ERROR_READ_FAULT;
+
+const std::vector<OperationCase> kReadOnlyFileFailures = {
+    {FileOperation::kOpen, ERROR_LOCK_VIOLATION, msg::kPermissionDenied},
+    {FileOperation::kOpen, ERROR_ACCESS_DENIED, msg::kAccessError},
+    {FileOperation::kOpen, ERROR_TOO_MANY_OPEN_FILES, msg::kFileNotFound},
+    {FileOperation::kOpen, ERROR_NOT_READY, msg::kDiskNotReady},
+    {FileOperation::kRead, ERROR_CRC, msg::kDeviceIoError},
+    {FileOperation::kRead, ERROR_NOT_READY, msg::kDiskNotReady},
+    {FileOperation::kRead, ERROR_LOCK_VIOLATION, msg::kPermissionDenied},
+};
+
+const std::vector<int> kWriteRefusals = {
+    ERROR_ACCESS_DENIED, ERROR_DELETE_PENDING, ERROR_WRITE_PROTECT};
+
+// The first open finds no file; the second is the creation.
+const std::vector<UserFileOpenCase> kUserFileOpenFailures = {
+    {"EXISTS.DAT", 0, ERROR_ACCESS_DENIED, msg::kAccessError},
+    {"EXISTS.DAT", 0, ERROR_SHARING_VIOLATION, msg::kPermissionDenied},
+    {"EXISTS.DAT", 0, ERROR_TOO_MANY_OPEN_FILES, msg::kAccessError},
+    {"NEW.DAT", 2, ERROR_CANNOT_MAKE, msg::kTooManyFiles},
+    {"NEW.DAT", 2, ERROR_DISK_FULL, msg::kTooManyFiles},
+    {"NEW.DAT", 2, ERROR_ACCESS_DENIED, msg::kAccessError},
+    {"NEW.DAT", 2, ERROR_TOO_MANY_OPEN_FILES, msg::kAccessError},
+};
+
+const std::vector<OperationCase> kBulletinFailures = {
+    {FileOperation::kOpen, ERROR_ACCESS_DENIED, msg::kAccessError},
+    {FileOperation::kOpen, ERROR_SHARING_VIOLATION, msg::kPermissionDenied},
+    {FileOperation::kOpen, ERROR_TOO_MANY_OPEN_FILES, msg::kTooManyFiles},
+    {FileOperation::kWrite, ERROR_DISK_FULL, msg::kDiskFull},
+    {FileOperation::kWrite, ERROR_HANDLE_DISK_FULL, msg::kDiskFull},
+    {FileOperation::kWrite, ERROR_WRITE_PROTECT, msg::kPermissionDenied},
+    {FileOperation::kWrite, ERROR_WRITE_FAULT, msg::kDeviceFault},
+    {FileOperation::kWrite, ERROR_NOT_READY, msg::kDiskNotReady},
+    {FileOperation::kFlush, ERROR_GEN_FAILURE, msg::kDeviceIoError},
+    {FileOperation::kFlush, ERROR_DISK_FULL, msg::kDiskFull},
+    {FileOperation::kRename, ERROR_NOT_SAME_DEVICE, msg::kDeviceIoError},
+    {FileOperation::kRename, ERROR_ACCESS_DENIED, msg::kPermissionDenied},
+    {FileOperation::kRename, ERROR_SHARING_VIOLATION, msg::kPermissionDenied},
+};
+
+#else
+
 std::string errorName(int error) { return strerrorname_np(error); }
+
+void makeReadOnly(const std::string& path) {
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+}
+
+// Another node's descriptor of a file, open for reading and writing.
+class OtherNodesHandle {
+ public:
+  explicit OtherNodesHandle(const std::string& path)
+      : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+    EXPECT_GE(fd_, 0) << path;
+  }
+  ~OtherNodesHandle() { close(fd_); }
+  OtherNodesHandle(const OtherNodesHandle&) = delete;
+  OtherNodesHandle& operator=(const OtherNodesHandle&) = delete;
+
+ private:
+  int fd_;
+};
+
+constexpr int kAccessRefused = EACCES;
+constexpr int kDiskFull = ENOSPC;
+constexpr int kReadFault = EIO;
+
+const std::vector<OperationCase> kReadOnlyFileFailures = {
+    {FileOperation::kOpen, EBUSY, msg::kPermissionDenied},
+    {FileOperation::kOpen, EACCES, msg::kAccessError},
+    {FileOperation::kOpen, EMFILE, msg::kFileNotFound},
+    {FileOperation::kRead, EIO, msg::kDeviceIoError},
+    {FileOperation::kRead, ENOMEDIUM, msg::kDiskNotReady},
+};
+
+// Run as root, the host never refuses, so the refusals are injected.
+const std::vector<int> kWriteRefusals = {EACCES, EPERM, EISDIR, EROFS};
+
+// The first open finds no file; the second is the creation.
+const std::vector<UserFileOpenCase> kUserFileOpenFailures = {
+    {"EXISTS.DAT", 0, EACCES, msg::kAccessError},
+    {"EXISTS.DAT", 0, EBUSY, msg::kPermissionDenied},
+    {"EXISTS.DAT", 0, EMFILE, msg::kAccessError},
+    {"NEW.DAT", 2, ENOSPC, msg::kTooManyFiles},
+    {"NEW.DAT", 2, EACCES, msg::kAccessError},
+    {"NEW.DAT", 2, ENFILE, msg::kAccessError},
+};
+
+const std::vector<OperationCase> kBulletinFailures = {
+    {FileOperation::kOpen, EACCES, msg::kAccessError},
+    {FileOperation::kOpen, EBUSY, msg::kPermissionDenied},
+    {FileOperation::kOpen, EMFILE, msg::kTooManyFiles},
+    {FileOperation::kWrite, ENOSPC, msg::kDiskFull},
+    {FileOperation::kWrite, EDQUOT, msg::kDiskFull},
+    {FileOperation::kWrite, EROFS, msg::kPermissionDenied},
+    {FileOperation::kWrite, EIO, msg::kDeviceIoError},
+    {FileOperation::kFlush, EIO, msg::kDeviceIoError},
+    {FileOperation::kFlush, ENOSPC, msg::kDiskFull},
+    {FileOperation::kClose, EIO, msg::kDeviceIoError},
+    {FileOperation::kRename, EXDEV, msg::kDeviceIoError},
+    {FileOperation::kRename, EACCES, msg::kAccessError},
+    {FileOperation::kRename, EPERM, msg::kAccessError},
+    {FileOperation::kRename, EROFS, msg::kPermissionDenied},
+};
+
+#endif
 
 TEST_F(ReadOnlyFileTest, ReadsEveryByteWithLargeAndSmallBuffers) {
   std::string bytes;
@@ -57,6 +178,7 @@ TEST_F(ReadOnlyFileTest, ReadsEveryByteWithLargeAndSmallBuffers) {
   for (const std::size_t bufferSize :
        {std::size_t{1} << 24, std::size_t{512}}) {
     ReadOnlyFile file(dir_.file("CALLERS.LOG"));
+    EXPECT_EQ(file.sizeWhenOpened(), bytes.size());
     EXPECT_EQ(readAll(file, bufferSize), bytes) << bufferSize;
   }
 }
@@ -84,19 +206,7 @@ TEST_F(ReadOnlyFileTest, ReportsWhyItCannotBeOpened) {
 
 TEST_F(ReadOnlyFileTest, MapsHostFailuresOfOpenAndRead) {
   writeFile(dir_.file("CALLERS.LOG"), "data");
-  struct Case {
-    FileOperation operation;
-    int error;
-    std::string_view message;
-  };
-  const std::vector<Case> cases = {
-      {FileOperation::kOpen, EBUSY, msg::kPermissionDenied},
-      {FileOperation::kOpen, EACCES, msg::kAccessError},
-      {FileOperation::kOpen, EMFILE, msg::kFileNotFound},
-      {FileOperation::kRead, EIO, msg::kDeviceIoError},
-      {FileOperation::kRead, ENOMEDIUM, msg::kDiskNotReady},
-  };
-  for (const Case& c : cases) {
+  for (const OperationCase& c : kReadOnlyFileFailures) {
     ScopedFaultHook hook(failCall(c.operation, c.error));
     EXPECT_EQ(failureOf([&] {
                 ReadOnlyFile file(dir_.file("CALLERS.LOG"));
@@ -107,30 +217,63 @@ TEST_F(ReadOnlyFileTest, MapsHostFailuresOfOpenAndRead) {
   }
 }
 
-TEST_F(ReadOnlyFileTest, RetriesInterruptedCalls) {
-  writeFile(dir_.file("CALLERS.LOG"), "data");
-  ScopedFaultHook hook(interruptEachOperationOnce());
-  ReadOnlyFile file(dir_.file("CALLERS.LOG"));
-  EXPECT_EQ(readAll(file, 512), "data");
+TEST_F(ReadOnlyFileTest, FindsTheFileRegardlessOfCase) {
+  std::filesystem::create_directories(dir_.file("Bbs/Logs"));
+  writeFile(dir_.file("Bbs/Logs/callers.log"), "logged on\r\n");
+  ReadOnlyFile file(dir_.path() + "\\BBS\\LOGS\\CALLERS.LOG");
+  EXPECT_EQ(readAll(file, 512), "logged on\r\n");
+}
+
+TEST_F(UserFileTest, UsesAnExistingFileFoundRegardlessOfCase) {
+  writeFile(dir_.file("users.dat"), std::string(300, 'u'));
+  {
+    UserFile file(dir_.file("USERS.DAT"));
+    EXPECT_EQ(file.length(), 300u);
+  }
+  EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"users.dat"});
+}
+
+TEST_F(UserFileTest, ReadsRecordsByOffsetAndStopsAtTheEnd) {
+  const std::string bytes = std::string(256, 'a') + std::string(44, 'b');
+  writeFile(dir_.file("USERS.DAT"), bytes);
+  UserFile file(dir_.file("USERS.DAT"));
+  EXPECT_EQ(readAt(file, 0, 256), std::string(256, 'a'));
+  EXPECT_EQ(readAt(file, 256, 256), std::string(44, 'b'));
+  EXPECT_EQ(readAt(file, 512, 256), "");
+}
+
+TEST_F(UserFileTest, OpensAFileAnotherProgramCreatedMeanwhile) {
+  const std::string path = dir_.file("USERS.DAT");
+  // The second open is the creation; just before it, the file appears.
+  ScopedFaultHook hook(
+      [=, calls = 0](FileOperation operation, std::string_view) mutable {
+        if (operation == FileOperation::kOpen && ++calls == 2) {
+          writeFile(path, "theirs");
+        }
+        return 0;
+      });
+  UserFile file(path);
+  EXPECT_EQ(readAt(file, 0, 256), "theirs");
 }
 
 TEST_F(UserFileTest, CreatesAMissingFileEmptyUnderTheNameAsWritten) {
   {
-    UserFile file(dir_.path() + "\\USERS.DAT");
+    UserFile file(dir_.path() + "\\Users.Dat");
     EXPECT_EQ(file.length(), 0u);
     EXPECT_EQ(readAt(file, 0, 256), "");
   }
-  EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"USERS.DAT"});
-  EXPECT_EQ(std::filesystem::file_size(dir_.file("USERS.DAT")), 0u);
+  EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"Users.Dat"});
+  EXPECT_EQ(std::filesystem::file_size(dir_.file("Users.Dat")), 0u);
 }
 
-TEST_F(UserFileTest, LeavesTheFileUnchanged) {
+TEST_F(UserFileTest, LeavesTheFileUnchangedWhileOtherNodesUseIt) {
   const std::string bytes = std::string(256, 'r');
   writeFile(dir_.file("USERS.DAT"), bytes);
   const auto before = std::filesystem::last_write_time(dir_.file("USERS.DAT"));
   {
+    OtherNodesHandle node(dir_.file("USERS.DAT"));
     UserFile file(dir_.file("USERS.DAT"));
-    readAt(file, 0, 256);
+    EXPECT_EQ(readAt(file, 0, 256), bytes);
   }
   EXPECT_EQ(readFile(dir_.file("USERS.DAT")), bytes);
   EXPECT_EQ(std::filesystem::last_write_time(dir_.file("USERS.DAT")), before);
@@ -138,15 +281,14 @@ TEST_F(UserFileTest, LeavesTheFileUnchanged) {
 
 TEST_F(UserFileTest, ReadsAReadOnlyFile) {
   writeFile(dir_.file("USERS.DAT"), "record");
-  chmod(dir_.file("USERS.DAT").c_str(), 0444);
+  makeReadOnly(dir_.file("USERS.DAT"));
   UserFile file(dir_.file("USERS.DAT"));
   EXPECT_EQ(readAt(file, 0, 256), "record");
 }
 
 TEST_F(UserFileTest, FallsBackToReadingOnlyWhenWritingIsRefused) {
-  // Run as root, the host never refuses, so the refusals are injected.
   writeFile(dir_.file("USERS.DAT"), "record");
-  for (const int refusal : {EACCES, EPERM, EISDIR, EROFS}) {
+  for (const int refusal : kWriteRefusals) {
     ScopedFaultHook hook(failFirstCalls(FileOperation::kOpen, refusal, 2));
     UserFile file(dir_.file("USERS.DAT"));
     EXPECT_EQ(file.length(), 6u) << errorName(refusal);
@@ -156,7 +298,7 @@ TEST_F(UserFileTest, FallsBackToReadingOnlyWhenWritingIsRefused) {
 
 TEST_F(UserFileTest, CannotReadAFileOpenedForWritingOnly) {
   writeFile(dir_.file("USERS.DAT"), "record");
-  ScopedFaultHook hook(failFirstCalls(FileOperation::kOpen, EACCES, 1));
+  ScopedFaultHook hook(failFirstCalls(FileOperation::kOpen, kAccessRefused, 1));
   UserFile file(dir_.file("USERS.DAT"));
   EXPECT_EQ(failureOf([&] { readAt(file, 0, 256); }), msg::kAccessError);
 }
@@ -164,28 +306,18 @@ TEST_F(UserFileTest, CannotReadAFileOpenedForWritingOnly) {
 TEST_F(UserFileTest, ReportsWhyItCannotBeOpenedOrCreated) {
   writeFile(dir_.file("EXISTS.DAT"), "x");
   std::filesystem::create_directories(dir_.file("USERS.DAT"));
-  struct Case {
-    std::string name;
-    FaultHook hook;
-    std::string_view message;
+  std::vector<UserFileOpenCase> cases = {
+      {"NODIR/USERS.DAT", -1, 0, msg::kPathNotFound},
+      {"USERS.DAT", -1, 0, msg::kAccessError},
+      {"USERS*.DAT", -1, 0, msg::kBadFileName},
   };
-  const std::vector<Case> cases = {
-      {"NODIR/USERS.DAT", nullptr, msg::kPathNotFound},
-      {"USERS.DAT", nullptr, msg::kAccessError},
-      {"USERS*.DAT", nullptr, msg::kBadFileName},
-      {"EXISTS.DAT", failCall(FileOperation::kOpen, EACCES), msg::kAccessError},
-      {"EXISTS.DAT", failCall(FileOperation::kOpen, EBUSY),
-       msg::kPermissionDenied},
-      {"EXISTS.DAT", failCall(FileOperation::kOpen, EMFILE), msg::kAccessError},
-      {"NEW.DAT", failCall(FileOperation::kOpen, ENOSPC, 2),
-       msg::kTooManyFiles},
-      {"NEW.DAT", failCall(FileOperation::kOpen, EACCES, 2), msg::kAccessError},
-      {"NEW.DAT", failCall(FileOperation::kOpen, ENFILE, 2), msg::kAccessError},
-  };
-  for (const Case& c : cases) {
-    ScopedFaultHook hook(c.hook);
-    EXPECT_EQ(failureOf([&] { UserFile file(dir_.file(c.name)); }), c.message)
-        << c.name;
+  cases.insert(cases.end(), kUserFileOpenFailures.begin(),
+               kUserFileOpenFailures.end());
+  for (const UserFileOpenCase& c : cases) {
+    SCOPED_TRACE(c.name + " " + errorName(c.error));
+    ScopedFaultHook hook(
+        c.nth < 0 ? nullptr : failCall(FileOperation::kOpen, c.error, c.nth));
+    EXPECT_EQ(failureOf([&] { UserFile file(dir_.file(c.name)); }), c.message);
     EXPECT_FALSE(fileExists(dir_.file("NEW.DAT")));
   }
 }
@@ -193,45 +325,51 @@ TEST_F(UserFileTest, ReportsWhyItCannotBeOpenedOrCreated) {
 TEST_F(UserFileTest, MapsFailuresOfMeasuringAndReading) {
   writeFile(dir_.file("USERS.DAT"), std::string(256, 'r'));
   UserFile file(dir_.file("USERS.DAT"));
-  ScopedFaultHook hook(failCall(FileOperation::kRead, EIO));
+  ScopedFaultHook hook(failCall(FileOperation::kRead, kReadFault));
   EXPECT_EQ(failureOf([&] { file.length(); }), msg::kDeviceIoError);
   EXPECT_EQ(failureOf([&] { readAt(file, 0, 256); }), msg::kDeviceIoError);
 }
 
-TEST_F(BulletinFileTest, GivesTheBoardReadAccessToANewBulletin) {
-  const mode_t oldMask = umask(022);
+TEST_F(BulletinFileTest, CreatesAMissingBulletinUnderTheNameAsWritten) {
   {
     Renewal renewal;
-    renewal.begin(dir_.file("TODAY.BBS"));
+    BulletinFile& file = renewal.begin(dir_.path() + "\\Today.BBS");
+    write(file, "line 1\r\n");
+    write(file, std::string(100000, 'x'));
     renewal.putInPlace();
   }
-  umask(oldMask);
-  struct stat status;
-  ASSERT_EQ(stat(dir_.file("TODAY.BBS").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0644u);
+  EXPECT_EQ(names(), std::vector<std::string>{"Today.BBS"});
+  EXPECT_EQ(readFile(dir_.file("Today.BBS")),
+            "line 1\r\n" + std::string(100000, 'x'));
 }
 
-// Nodes running as other users must still be able to write it after a run.
-TEST_F(BulletinFileTest, AReplacedBulletinKeepsThePermissionsItHad) {
-  for (const mode_t previous : {0666, 0664, 0600}) {
-    writeFile(dir_.file("TODAY.BBS"), "old");
-    chmod(dir_.file("TODAY.BBS").c_str(), previous);
-    const mode_t oldMask = umask(022);
-    {
-      Renewal renewal;
-      renewal.begin(dir_.file("TODAY.BBS"));
-      renewal.putInPlace();
-    }
-    umask(oldMask);
-    struct stat status;
-    ASSERT_EQ(stat(dir_.file("TODAY.BBS").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, previous);
+TEST_F(BulletinFileTest, ReplacesTheWholeBulletinUnderItsOwnName) {
+  writeFile(dir_.file("today.bbs"), std::string(5000, 'o'));
+  {
+    Renewal renewal;
+    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
+    write(file, "new");
+    EXPECT_EQ(readFile(dir_.file("today.bbs")), std::string(5000, 'o'));
+    renewal.putInPlace();
   }
+  EXPECT_EQ(names(), std::vector<std::string>{"today.bbs"});
+  EXPECT_EQ(readFile(dir_.file("today.bbs")), "new");
+}
+
+TEST_F(BulletinFileTest, LeavesThePreviousBulletinWhenNotCommitted) {
+  writeFile(dir_.file("TODAY.BBS"), "old");
+  {
+    BulletinFile file(dir_.file("TODAY.BBS"));
+    write(file, "half of a new one");
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
+  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "old");
 }
 
 TEST_F(BulletinFileTest, TwoWritersAtOnceEachReplaceItWhole) {
   Renewal firstRenewal;
   BulletinFile& first = firstRenewal.begin(dir_.file("TODAY.BBS"));
+  // The second finds the first's temporary held, and leaves it.
   Renewal secondRenewal;
   BulletinFile& second = secondRenewal.begin(dir_.file("TODAY.BBS"));
   write(first, "first");
@@ -243,41 +381,9 @@ TEST_F(BulletinFileTest, TwoWritersAtOnceEachReplaceItWhole) {
   EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
 }
 
-TEST_F(BulletinFileTest, RetriesInterruptedCalls) {
-  ScopedFaultHook hook(interruptEachOperationOnce());
-  {
-    Renewal renewal;
-    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
-    write(file, "complete");
-    renewal.putInPlace();
-  }
-  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "complete");
-}
-
 TEST_F(BulletinFileTest, AFailureLeavesThePreviousBulletinAsItWas) {
   const std::string previous("previous\r\n\x1a\0tail", 15);
-  struct Case {
-    FileOperation operation;
-    int error;
-    std::string_view message;
-  };
-  const std::vector<Case> cases = {
-      {FileOperation::kOpen, EACCES, msg::kAccessError},
-      {FileOperation::kOpen, EBUSY, msg::kPermissionDenied},
-      {FileOperation::kOpen, EMFILE, msg::kTooManyFiles},
-      {FileOperation::kWrite, ENOSPC, msg::kDiskFull},
-      {FileOperation::kWrite, EDQUOT, msg::kDiskFull},
-      {FileOperation::kWrite, EROFS, msg::kPermissionDenied},
-      {FileOperation::kWrite, EIO, msg::kDeviceIoError},
-      {FileOperation::kFlush, EIO, msg::kDeviceIoError},
-      {FileOperation::kFlush, ENOSPC, msg::kDiskFull},
-      {FileOperation::kClose, EIO, msg::kDeviceIoError},
-      {FileOperation::kRename, EXDEV, msg::kDeviceIoError},
-      {FileOperation::kRename, EACCES, msg::kAccessError},
-      {FileOperation::kRename, EPERM, msg::kAccessError},
-      {FileOperation::kRename, EROFS, msg::kPermissionDenied},
-  };
-  for (const Case& c : cases) {
+  for (const OperationCase& c : kBulletinFailures) {
     SCOPED_TRACE(errorName(c.error));
     writeFile(dir_.file("TODAY.BBS"), previous);
     ScopedFaultHook hook(failCall(c.operation, c.error));
@@ -293,42 +399,8 @@ TEST_F(BulletinFileTest, AFailureLeavesThePreviousBulletinAsItWas) {
   }
 }
 
-// Files renewed together: a file that cannot be put in place puts back
-// those renewed before it, whether they replaced a file or made a new one.
-TEST_F(BulletinFileTest, AFileNotPutInPlacePutsBackThoseBeforeIt) {
-  const std::vector<std::string> files = {"TODAY.BBS", "TODAY.ANS",
-                                          "TODAY.HTM"};
-  for (std::size_t failing = 0; failing < files.size(); ++failing) {
-    for (const bool previousExist : {true, false}) {
-      SCOPED_TRACE(files[failing] + (previousExist ? " over old" : " new"));
-      for (const std::string& name : files) {
-        std::filesystem::remove(dir_.file(name));
-        if (previousExist) writeFile(dir_.file(name), "old " + name);
-      }
-      ScopedFaultHook hook(
-          failCall(FileOperation::kRename, EIO, static_cast<int>(failing) + 1));
-      EXPECT_EQ(failureOf([&] {
-                  Renewal renewal;
-                  for (const std::string& name : files) {
-                    write(renewal.begin(dir_.file(name)), "new " + name);
-                  }
-                  renewal.putInPlace();
-                }),
-                msg::kDeviceIoError);
-      std::vector<std::string> expected;
-      for (const std::string& name : files) {
-        if (!previousExist) continue;
-        expected.push_back(name);
-        EXPECT_EQ(readFile(dir_.file(name)), "old " + name);
-      }
-      std::sort(expected.begin(), expected.end());
-      EXPECT_EQ(names(), expected);
-    }
-  }
-}
-
 TEST_F(BulletinFileTest, AFailedFirstBulletinLeavesNoFile) {
-  ScopedFaultHook hook(failCall(FileOperation::kWrite, ENOSPC));
+  ScopedFaultHook hook(failCall(FileOperation::kWrite, kDiskFull));
   EXPECT_EQ(failureOf([&] {
               BulletinFile file(dir_.file("TODAY.BBS"));
               write(file, "text");
@@ -357,269 +429,5 @@ TEST_F(BulletinFileTest, ReportsWhyItCannotBeOpened) {
   EXPECT_EQ(names(), (std::vector<std::string>{"TODAY.ANS", "plain"}));
 }
 
-// --- Temporaries of runs that are gone --------------------------------------
-
-// A temporary file as another run leaves it: held while `locked`, as a live
-// run holds it, or not, as after the run was killed; with mode `mode`.
-class OtherRunsTemporary {
- public:
-  OtherRunsTemporary(const std::string& path, bool locked, mode_t mode = 0644) {
-    writeFile(path, "part of a bulletin");
-    fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (locked) {
-      EXPECT_EQ(lockAsInUse(fd_), 0);
-    }
-    chmod(path.c_str(), mode);
-  }
-  ~OtherRunsTemporary() { close(fd_); }
-  OtherRunsTemporary(const OtherRunsTemporary&) = delete;
-  OtherRunsTemporary& operator=(const OtherRunsTemporary&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
-// The name of a temporary of TODAY.BBS in `directory`, as a run makes it.
-std::string temporaryName() { return temporaryNameFor("TODAY.BBS"); }
-
-TEST_F(BulletinFileTest, RemovesTheTemporariesOfRunsThatAreGoneOnly) {
-  writeFile(dir_.file("TODAY.BBS"), "old");
-  const std::string live = temporaryName();
-  const OtherRunsTemporary liveRun(dir_.file(live), true);
-  // Killed runs, whatever the mode they gave their temporary.
-  std::vector<std::unique_ptr<OtherRunsTemporary>> killed;
-  for (const mode_t mode : {0644, 0222, 0}) {
-    killed.push_back(std::make_unique<OtherRunsTemporary>(
-        dir_.file(temporaryName()), false, mode));
-  }
-  std::vector<std::string> kept = {live, "TODAY.BBS"};
-  const auto keep = [&](const std::string& name) {
-    kept.push_back(name);
-    return dir_.file(name);
-  };
-  // The operator's own files, and others of the form a run gives.
-  writeFile(keep(".TODAY.BBS.backup"), "a copy");
-  writeFile(keep(".TODAY.BBS.261225"), "a copy");
-  writeFile(keep(".TODAY.BBS.x7Kq2Z"), "a copy");
-  std::string checkChanged = temporaryName();
-  char& check = checkChanged[checkChanged.size() - 2];
-  check = check == 'A' ? 'B' : 'A';
-  writeFile(keep(checkChanged), "a look-alike");
-  const std::string made = temporaryName();
-  writeFile(keep(made.substr(0, 13) + made.substr(14)), "one shorter");
-  writeFile(keep(made.substr(0, 13) + "x" + made.substr(13)), "one longer");
-  OtherRunsTemporary otherBulletins(keep(temporaryNameFor("TODAY.ANS")), false);
-  std::filesystem::create_directory(keep(temporaryName()));
-  writeFile(keep("shown"), "a file the board shows");
-  std::filesystem::create_symlink(dir_.file("shown"), keep(temporaryName()));
-  std::filesystem::create_hard_link(dir_.file("shown"), keep(temporaryName()));
-  if (geteuid() == 0) {
-    OtherRunsTemporary anotherUsers(keep(temporaryName()), false);
-    ASSERT_EQ(chown(dir_.file(kept.back()).c_str(), 65534, 65534), 0);
-  }
-  {
-    Renewal renewal;
-    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
-    write(file, "new");
-    renewal.putInPlace();
-  }
-  std::sort(kept.begin(), kept.end());
-  EXPECT_EQ(names(), kept);
-  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
-  EXPECT_EQ(readFile(dir_.file("shown")), "a file the board shows");
-}
-
-// Another run removing temporaries may take a new one in the moment before
-// its run locks it: the run then makes another.
-TEST_F(BulletinFileTest, ATemporaryTakenBeforeItWasLockedIsMadeAnew) {
-  writeFile(dir_.file("TODAY.BBS"), "old");
-  auto locks = std::make_shared<int>(0);
-  ScopedFaultHook hook([&, locks](FileOperation operation, std::string_view) {
-    if (operation == FileOperation::kLock && ++*locks == 1) {
-      for (const std::string& name : names()) {
-        if (isTemporaryNameOf(name, "TODAY.BBS")) {
-          unlink(dir_.file(name).c_str());
-        }
-      }
-    }
-    return 0;
-  });
-  {
-    Renewal renewal;
-    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
-    write(file, "new");
-    renewal.putInPlace();
-  }
-  EXPECT_EQ(*locks, 2);
-  EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
-  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
-}
-
-TEST_F(BulletinFileTest, ATemporaryAnotherRunHoldsIsLeftAndAnotherMade) {
-  writeFile(dir_.file("TODAY.BBS"), "old");
-  ScopedFaultHook hook(failCall(FileOperation::kLock, EAGAIN, 1));
-  {
-    Renewal renewal;
-    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
-    write(file, "new");
-    renewal.putInPlace();
-  }
-  EXPECT_EQ(names(), std::vector<std::string>{"TODAY.BBS"});
-  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
-}
-
-// --- Bulletins that are symbolic links
-// ----------------------------------------
-
-TEST_F(BulletinFileTest, RenewsTheFinalTargetOfALinkAndKeepsTheLink) {
-  std::filesystem::create_directories(dir_.file("shown/deeper"));
-  struct Case {
-    const char* name;
-    std::vector<std::pair<std::string, std::string>> links;  // link, target
-    std::string target;                                      // renewed
-  };
-  const std::vector<Case> cases = {
-      {"relative", {{"TODAY.BBS", "shown/TODAY.BBS"}}, "shown/TODAY.BBS"},
-      {"absolute",
-       {{"TODAY.BBS", dir_.file("shown/TODAY.BBS")}},
-       "shown/TODAY.BBS"},
-      {"a chain",
-       {{"TODAY.BBS", "shown/step"}, {"shown/step", "deeper/TODAY.BBS"}},
-       "shown/deeper/TODAY.BBS"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (const auto& [link, target] : c.links) {
-      std::filesystem::remove(dir_.file(link));
-      std::filesystem::create_symlink(target, dir_.file(link));
-    }
-    writeFile(dir_.file(c.target), "old");
-    chmod(dir_.file(c.target).c_str(), 0640);
-    {
-      Renewal renewal;
-      BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
-      write(file, "new");
-      renewal.putInPlace();
-    }
-    EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("TODAY.BBS")));
-    EXPECT_EQ(readFile(dir_.file(c.target)), "new");
-    struct stat status;
-    ASSERT_EQ(lstat(dir_.file(c.target).c_str(), &status), 0);
-    EXPECT_TRUE(S_ISREG(status.st_mode));
-    EXPECT_EQ(status.st_mode & 0777, 0640u);
-    for (const char* where : {"", "shown", "shown/deeper"}) {
-      for (const std::string& name : listDirectory(dir_.file(where))) {
-        EXPECT_FALSE(name.starts_with(".")) << where << "/" << name;
-      }
-    }
-    std::filesystem::remove(dir_.file(c.target));
-  }
-}
-
-TEST_F(BulletinFileTest, ADanglingLinkGetsItsTargetCreated) {
-  std::filesystem::create_directory(dir_.file("shown"));
-  std::filesystem::create_symlink("shown/TODAY.BBS", dir_.file("TODAY.BBS"));
-  {
-    Renewal renewal;
-    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
-    write(file, "first");
-    renewal.putInPlace();
-  }
-  EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("TODAY.BBS")));
-  EXPECT_EQ(readFile(dir_.file("shown/TODAY.BBS")), "first");
-}
-
-TEST_F(BulletinFileTest, ALinkThatCannotBeRenewedIsRefused) {
-  std::filesystem::create_directory(dir_.file("shown"));
-  std::filesystem::create_symlink("TODAY.BBS", dir_.file("LOOP.BBS"));
-  std::filesystem::create_symlink("LOOP.BBS", dir_.file("TODAY.BBS"));
-  std::filesystem::create_symlink("shown", dir_.file("DIR.BBS"));
-  std::filesystem::create_symlink("/dev/null", dir_.file("NULL.BBS"));
-  std::filesystem::create_symlink("gone/TODAY.BBS", dir_.file("GONE.BBS"));
-  struct Case {
-    const char* name;
-    std::string_view message;
-  };
-  const std::vector<Case> cases = {
-      {"TODAY.BBS", msg::kPathNotFound},
-      {"DIR.BBS", msg::kAccessError},
-      {"NULL.BBS", msg::kAccessError},
-      {"GONE.BBS", msg::kPathNotFound},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(failureOf([&] { BulletinFile file(dir_.file(c.name)); }),
-              c.message)
-        << c.name;
-  }
-  EXPECT_EQ(listDirectory(dir_.file("shown")), std::vector<std::string>{});
-}
-
-// Renewing through a link checks that the file renewed may be written, not
-// the link.
-TEST_F(BulletinFileTest, AReadOnlyTargetOfALinkIsAnAccessError) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  writeFile(dir_.file("shown.bbs"), "old");
-  chmod(dir_.file("shown.bbs").c_str(), 0444);
-  std::filesystem::create_symlink("shown.bbs", dir_.file("TODAY.BBS"));
-  EXPECT_EQ(failureOf([&] { BulletinFile file(dir_.file("TODAY.BBS")); }),
-            msg::kAccessError);
-  EXPECT_EQ(readFile(dir_.file("shown.bbs")), "old");
-}
-
-// In a directory others may write, a link is followed only when it belongs
-// to this user or to the directory's owner.
-TEST_F(BulletinFileTest, FollowsALinkInAnOpenDirectoryOnlyOfTrustedOwners) {
-  if (geteuid() != 0)
-    GTEST_SKIP() << "giving a link to another user needs root";
-  constexpr uid_t kOtherUser = 65533;
-  const std::string open = dir_.file("open");
-  std::filesystem::create_directory(open);
-  writeFile(dir_.file("shown.bbs"), "old");
-  struct Case {
-    mode_t directoryMode;
-    uid_t linkOwner;
-    bool followed;
-  };
-  const std::vector<Case> cases = {
-      {0777, kOtherUser, false},  {01777, kOtherUser, false},
-      {01755, kOtherUser, false}, {0755, kOtherUser, true},
-      {01777, 0, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.directoryMode) + " link of " +
-                 std::to_string(c.linkOwner));
-    const std::string link = open + "/TODAY.BBS";
-    std::filesystem::remove(link);
-    std::filesystem::create_symlink(dir_.file("shown.bbs"), link);
-    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
-    chmod(open.c_str(), c.directoryMode);
-    const std::string message = failureOf([&] {
-      Renewal renewal;
-      BulletinFile& file = renewal.begin(link);
-      write(file, "new");
-      renewal.putInPlace();
-    });
-    EXPECT_EQ(message, c.followed ? "" : msg::kAccessError);
-    EXPECT_EQ(readFile(dir_.file("shown.bbs")), c.followed ? "new" : "old");
-    writeFile(dir_.file("shown.bbs"), "old");
-  }
-}
-
-// A bulletin with a second name: the bulletin gets a new file and the other
-// name keeps the old one.
-TEST_F(BulletinFileTest, AHardLinkedBulletinGetsANewFileOfItsOwn) {
-  writeFile(dir_.file("TODAY.BBS"), "old");
-  std::filesystem::create_hard_link(dir_.file("TODAY.BBS"),
-                                    dir_.file("OTHER.BBS"));
-  {
-    Renewal renewal;
-    BulletinFile& file = renewal.begin(dir_.file("TODAY.BBS"));
-    write(file, "new");
-    renewal.putInPlace();
-  }
-  EXPECT_EQ(readFile(dir_.file("TODAY.BBS")), "new");
-  EXPECT_EQ(readFile(dir_.file("OTHER.BBS")), "old");
-}
-
 }  // namespace
-}  // namespace vextrel
+}  // namespace vextrel::file_tests

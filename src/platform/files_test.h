@@ -1,5 +1,6 @@
 // What the tests of the files share on every host: fixtures with a board
-// directory of their own, fault hooks, and reading a file whole.
+// directory of their own, fault hooks, reading a file whole, and on Windows
+// another program's handle on a file.
 #ifndef VEXTREL_PLATFORM_FILES_TEST_H_
 #define VEXTREL_PLATFORM_FILES_TEST_H_
 
@@ -13,11 +14,23 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "platform/fault_hook.h"
 #include "platform/files.h"
+#include "support/catch_failure.h"
 #include "support/temp_dir.h"
 
 namespace vextrel::file_tests {
+
+// The tests' own helpers that every test of the files uses.
+using testing::failureOf;
+using testing::fileExists;
+using testing::listDirectory;
+using testing::readFile;
+using testing::writeFile;
 
 // Installs a fault hook for one test and removes it afterwards.
 class ScopedFaultHook {
@@ -88,6 +101,25 @@ class BulletinFileTest : public ::testing::Test {
 
   testing::TempDir dir_;
 };
+
+#ifdef _WIN32
+// Another program's handle on `path`, opened with `sharing`, while it lives.
+class OtherProgramsHandle {
+ public:
+  OtherProgramsHandle(const std::string& path, DWORD sharing)
+      : handle_(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, sharing,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr)) {
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << path;
+  }
+  ~OtherProgramsHandle() { CloseHandle(handle_); }
+  OtherProgramsHandle(const OtherProgramsHandle&) = delete;
+  OtherProgramsHandle& operator=(const OtherProgramsHandle&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+#endif
 
 }  // namespace vextrel::file_tests
 
