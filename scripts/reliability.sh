@@ -72,7 +72,7 @@ if [ -n "$signal_runs" ]; then
   echo "  stop signals: $signal_runs runs signalled at random moments," \
        "$finished_first finished first, $signal_broken bulletins found broken," \
        "$signal_leftover temporary files left over"
-  for signal in INT TERM HUP; do
+  for signal in INT TERM HUP QUIT USR1 USR2 ALRM XCPU VTALRM PROF; do
     ended=$(figure signals "ended-by-$signal")
     echo "    SIG$signal: ${ended:-?} runs ended by it"
     check "$ended" -gt 0
@@ -80,6 +80,9 @@ if [ -n "$signal_runs" ]; then
   key_wait=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: SignalTest\.AStopSignalAtTheKeyWait' "$log" |
     sed -E 's/.* \.*( +|\*\*\*)([A-Za-z]+).*/\2/')
   echo "    at the key wait on a terminal, echo and line editing put back: ${key_wait:-not run}"
+  suspended=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: SignalTest\.CtrlZAtTheKeyWait' "$log" |
+    sed -E 's/.* \.*( +|\*\*\*)([A-Za-z]+).*/\2/')
+  echo "    Ctrl-Z and fg at the key wait, the key read without echo again: ${suspended:-not run}"
 else
   echo "  stop signals: not run"
 fi

@@ -77,12 +77,12 @@ void Console::waitForKey() {
   tcflush(kInput, TCIFLUSH);
   termios saved;
   if (tcgetattr(kInput, &saved) != 0) return;
-  // A stop signal during the wait puts the terminal back before the run ends.
-  const TerminalRestoredOnInterrupt restored(kInput, saved);
   termios keyMode = saved;
   keyMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   keyMode.c_cc[VMIN] = 1;
   keyMode.c_cc[VTIME] = 0;
+  // A stop signal during the wait puts the terminal back before the run ends.
+  const TerminalRestoredOnInterrupt restored(kInput, saved, keyMode);
   if (tcsetattr(kInput, TCSANOW, &keyMode) == 0) readOneByte();
   tcsetattr(kInput, TCSANOW, &saved);
 }

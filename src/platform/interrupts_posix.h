@@ -44,11 +44,15 @@ class RemovedOnInterrupt {
   std::size_t slot_;
 };
 
-// A terminal whose settings a stop signal puts back while the object lives.
+// A terminal whose settings a stop signal puts back while the object lives;
+// Ctrl-Z puts them back while the process is stopped, and the changed ones
+// again when it goes on.
 class TerminalRestoredOnInterrupt {
  public:
-  // Records `saved`, the settings of terminal `fd` before they are changed.
-  TerminalRestoredOnInterrupt(int fd, const termios& saved);
+  // Records `saved`, the settings of terminal `fd` before they are changed,
+  // and `changed`, those they are changed to.
+  TerminalRestoredOnInterrupt(int fd, const termios& saved,
+                              const termios& changed);
   ~TerminalRestoredOnInterrupt();
   TerminalRestoredOnInterrupt(const TerminalRestoredOnInterrupt&) = delete;
   TerminalRestoredOnInterrupt& operator=(const TerminalRestoredOnInterrupt&) =

@@ -34,7 +34,10 @@ int endOf(const std::function<int()>& child) {
 }
 
 TEST(InterruptsTest, AStopSignalRemovesTheTemporaryAndEndsTheRunByIt) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  // Every signal that ends a process by default, core dump or not.
+  for (const int signal :
+       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
+        SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(strsignal(signal));
     TempDir dir;
     const std::string kept = dir.file("kept");
@@ -42,6 +45,9 @@ TEST(InterruptsTest, AStopSignalRemovesTheTemporaryAndEndsTheRunByIt) {
     writeFile(kept, "");
     writeFile(temporary, "part");
     const int end = endOf([&] {
+      // No core file is left of the signals whose default makes one.
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
       installInterruptHandling();
       { const RemovedOnInterrupt forgotten(kept); }
       const RemovedOnInterrupt removed(temporary);
