@@ -146,6 +146,18 @@ if command -v systemd-analyze > /dev/null; then
     exit 1
   fi
   echo "systemd-analyze verify: the units of a board in /srv/bbs are sound"
+  # The service's sandbox, by systemd's own measure: an exposure of 1.0 at
+  # most, of 10 for a service without any.
+  status=0
+  (cd "$units" && systemd-analyze security --offline=yes --root="$scratch/root" \
+    --threshold=10 vextrel@srv-bbs.service) > "$scratch/security.txt" 2>&1 ||
+    status=$?
+  grep -F 'Overall exposure level' "$scratch/security.txt" || true
+  if [ "$status" -ne 0 ]; then
+    echo "FAIL: the service is exposed more than its sandbox allows:" >&2
+    grep -F '✗' "$scratch/security.txt" >&2 || cat "$scratch/security.txt" >&2
+    exit 1
+  fi
 else
   echo "systemd-analyze is not installed: the units are not verified"
 fi
