@@ -187,20 +187,24 @@ void WebPage::writeColour(std::string_view sequence) {
     int value = 0;  // an empty parameter is 0
     std::from_chars(parameter.data(), parameter.data() + parameter.size(),
                     value);
-    if (value == 0) {
-      foreground_ = 7;
-      bold_ = false;
-    } else if (value == 1) {
-      bold_ = true;
-    } else if (value == 22) {
-      bold_ = false;
-    } else if (value >= 30 && value <= 37) {
-      foreground_ = value - 30;
-    } else if (value == 39) {
-      foreground_ = 7;
-    }
+    takeParameter(value);
     if (end == std::string_view::npos) break;
     parameters.remove_prefix(end + 1);
+  }
+}
+
+void WebPage::takeParameter(int value) {
+  if (value == 0) {
+    foreground_ = 7;
+    bold_ = false;
+  } else if (value == 1) {
+    bold_ = true;
+  } else if (value == 22) {
+    bold_ = false;
+  } else if (value >= 30 && value <= 37) {
+    foreground_ = value - 30;
+  } else if (value == 39) {
+    foreground_ = 7;
   }
 }
 

@@ -39,6 +39,10 @@ class WebPage : public BulletinOutput {
   void finish();
 
  private:
+  // Takes one SGR parameter: 0 resets, 1 and 22 set and clear bold, 30 to
+  // 37 choose the colour and 39 the default; the rest change nothing here.
+  void takeParameter(int value);
+
   // Closes the coloured span that is open, if any.
   void closeSpan();
 
