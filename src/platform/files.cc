@@ -147,54 +147,72 @@ void syncDirectory(const std::string& directory) {
 
 }  // namespace
 
+// The open file of a ReadOnlyFile or a UserFile: a descriptor of its host
+// path.
+struct FileOnHost {
+  explicit FileOnHost(std::string hostPath) : path(std::move(hostPath)) {}
+  int fd = -1;
+  std::string path;
+};
+
+struct ReadOnlyFile::Host : FileOnHost {
+  using FileOnHost::FileOnHost;
+};
+
+struct UserFile::Host : FileOnHost {
+  using FileOnHost::FileOnHost;
+};
+
 ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
-    : hostPath_(resolveDosPath(dosPath, where)), where_(where) {
-  fd_ = openHost(hostPath_, hostPath_, O_RDONLY);
-  if (fd_ < 0) {
+    : host_(std::make_unique<Host>(resolveDosPath(dosPath, where))),
+      where_(where) {
+  host_->fd = openHost(host_->path, host_->path, O_RDONLY);
+  if (host_->fd < 0) {
     fail(openFailureMessage(OpenMode::kReadOnly, errno, false), where);
   }
-  const struct stat status = rejectDirectory(hostPath_, fd_, where);
+  const struct stat status = rejectDirectory(host_->path, host_->fd, where);
   if (status.st_size > 0) {
     sizeWhenOpened_ = static_cast<std::uint64_t>(status.st_size);
   }
   // Read front to back: the host may read ahead further. Only a hint, so
   // its result does not matter.
-  posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  posix_fadvise(host_->fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
-ReadOnlyFile::~ReadOnlyFile() { closeQuietly(hostPath_, fd_); }
+ReadOnlyFile::~ReadOnlyFile() { closeQuietly(host_->path, host_->fd); }
 
 std::size_t ReadOnlyFile::readSome(char* buffer, std::size_t size) {
-  const ssize_t got = hostCall(FileOperation::kRead, hostPath_, [&] {
-    return read(fd_, buffer, hostChunk(size));
+  const ssize_t got = hostCall(FileOperation::kRead, host_->path, [&] {
+    return read(host_->fd, buffer, hostChunk(size));
   });
   if (got < 0) fail(transferFailureMessage(errno), where_);
   return static_cast<std::size_t>(got);
 }
 
 UserFile::UserFile(std::string_view dosPath, const Where& where)
-    : hostPath_(resolveDosPath(dosPath, where)) {
-  fd_ = openForRecords(hostPath_);
-  if (fd_ < 0 && errno == ENOENT) {
-    fd_ = openHost(hostPath_, hostPath_, O_RDWR | O_CREAT | O_EXCL, 0666);
-    if (fd_ < 0 && errno != EEXIST) {
+    : host_(std::make_unique<Host>(resolveDosPath(dosPath, where))) {
+  host_->fd = openForRecords(host_->path);
+  if (host_->fd < 0 && errno == ENOENT) {
+    host_->fd =
+        openHost(host_->path, host_->path, O_RDWR | O_CREAT | O_EXCL, 0666);
+    if (host_->fd < 0 && errno != EEXIST) {
       fail(openFailureMessage(OpenMode::kUserFile, errno, true), where);
     }
     // Another program created it in the meantime.
-    if (fd_ < 0) fd_ = openForRecords(hostPath_);
+    if (host_->fd < 0) host_->fd = openForRecords(host_->path);
   }
-  if (fd_ < 0) {
+  if (host_->fd < 0) {
     fail(openFailureMessage(OpenMode::kUserFile, errno, false), where);
   }
-  rejectDirectory(hostPath_, fd_, where);
+  rejectDirectory(host_->path, host_->fd, where);
 }
 
-UserFile::~UserFile() { closeQuietly(hostPath_, fd_); }
+UserFile::~UserFile() { closeQuietly(host_->path, host_->fd); }
 
 std::uint64_t UserFile::length(const Where& where) {
   struct stat status;
-  if (hostCall(FileOperation::kRead, hostPath_,
-               [&] { return fstat(fd_, &status); }) != 0) {
+  if (hostCall(FileOperation::kRead, host_->path,
+               [&] { return fstat(host_->fd, &status); }) != 0) {
     fail(transferFailureMessage(errno), where);
   }
   return static_cast<std::uint64_t>(status.st_size);
@@ -204,8 +222,8 @@ std::size_t UserFile::readAt(std::uint64_t offset, char* buffer,
                              std::size_t size, const Where& where) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t got = hostCall(FileOperation::kRead, hostPath_, [&] {
-      return pread(fd_, buffer + done, hostChunk(size - done),
+    const ssize_t got = hostCall(FileOperation::kRead, host_->path, [&] {
+      return pread(host_->fd, buffer + done, hostChunk(size - done),
                    static_cast<off_t>(offset + done));
     });
     if (got < 0) {

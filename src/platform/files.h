@@ -33,8 +33,9 @@ class ReadOnlyFile : public ByteSource {
   std::uint64_t sizeWhenOpened() const { return sizeWhenOpened_; }
 
  private:
-  int fd_ = -1;  // the host's descriptor, or the 32 bits of a Windows handle
-  std::string hostPath_;
+  // The open file and its host path: each host has its own.
+  struct Host;
+  std::unique_ptr<Host> host_;
   Where where_;
   std::uint64_t sizeWhenOpened_ = 0;
 };
@@ -57,8 +58,9 @@ class UserFile {
                      const Where& where = Where::current());
 
  private:
-  int fd_ = -1;  // the host's descriptor, or the 32 bits of a Windows handle
-  std::string hostPath_;
+  // The open file and its host path: each host has its own.
+  struct Host;
+  std::unique_ptr<Host> host_;
 };
 
 // A bulletin being written. The bytes go to a new temporary file in the

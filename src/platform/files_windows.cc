@@ -197,15 +197,32 @@ bool renameOpenFile(HANDLE file, const std::string& target) {
 
 }  // namespace
 
+// The open file of a ReadOnlyFile or a UserFile: a handle of its host path,
+// kept as its 32 significant bits.
+struct FileOnHost {
+  explicit FileOnHost(std::string hostPath) : path(std::move(hostPath)) {}
+  int fd = -1;
+  std::string path;
+};
+
+struct ReadOnlyFile::Host : FileOnHost {
+  using FileOnHost::FileOnHost;
+};
+
+struct UserFile::Host : FileOnHost {
+  using FileOnHost::FileOnHost;
+};
+
 ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
-    : hostPath_(resolveDosPath(dosPath, where)), where_(where) {
+    : host_(std::make_unique<Host>(resolveDosPath(dosPath, where))),
+      where_(where) {
   HANDLE file;
   if (const DWORD error =
-          openHost(hostPath_, hostPath_, GENERIC_READ, kShareReadWrite,
+          openHost(host_->path, host_->path, GENERIC_READ, kShareReadWrite,
                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, file)) {
     fail(openFailureMessage(OpenMode::kReadOnly, error, false), where);
   }
-  fd_ = fdOf(file);
+  host_->fd = fdOf(file);
   LARGE_INTEGER size;
   if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
       size.QuadPart > 0) {
@@ -213,12 +230,13 @@ ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
   }
 }
 
-ReadOnlyFile::~ReadOnlyFile() { closeQuietly(hostPath_, fd_); }
+ReadOnlyFile::~ReadOnlyFile() { closeQuietly(host_->path, host_->fd); }
 
 std::size_t ReadOnlyFile::readSome(char* buffer, std::size_t size) {
   DWORD got = 0;
-  const DWORD error = hostCall(FileOperation::kRead, hostPath_, [&] {
-    return ReadFile(handleOf(fd_), buffer, hostChunk(size), &got, nullptr) != 0;
+  const DWORD error = hostCall(FileOperation::kRead, host_->path, [&] {
+    return ReadFile(handleOf(host_->fd), buffer, hostChunk(size), &got,
+                    nullptr) != 0;
   });
   // A pipe whose writer has gone has come to its end.
   if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
@@ -227,30 +245,30 @@ std::size_t ReadOnlyFile::readSome(char* buffer, std::size_t size) {
 }
 
 UserFile::UserFile(std::string_view dosPath, const Where& where)
-    : hostPath_(resolveDosPath(dosPath, where)) {
+    : host_(std::make_unique<Host>(resolveDosPath(dosPath, where))) {
   HANDLE file = INVALID_HANDLE_VALUE;
-  DWORD error = openForRecords(hostPath_, file);
+  DWORD error = openForRecords(host_->path, file);
   if (error == ERROR_FILE_NOT_FOUND) {
-    error = openHost(hostPath_, hostPath_, GENERIC_READ | GENERIC_WRITE,
+    error = openHost(host_->path, host_->path, GENERIC_READ | GENERIC_WRITE,
                      kShareReadWrite, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, file);
     if (error != 0 && error != ERROR_FILE_EXISTS) {
       fail(openFailureMessage(OpenMode::kUserFile, error, true), where);
     }
     // Another program created it in the meantime.
-    if (error != 0) error = openForRecords(hostPath_, file);
+    if (error != 0) error = openForRecords(host_->path, file);
   }
   if (error != 0) {
     fail(openFailureMessage(OpenMode::kUserFile, error, false), where);
   }
-  fd_ = fdOf(file);
+  host_->fd = fdOf(file);
 }
 
-UserFile::~UserFile() { closeQuietly(hostPath_, fd_); }
+UserFile::~UserFile() { closeQuietly(host_->path, host_->fd); }
 
 std::uint64_t UserFile::length(const Where& where) {
   LARGE_INTEGER size{};
-  if (const DWORD error = hostCall(FileOperation::kRead, hostPath_, [&] {
-        return GetFileSizeEx(handleOf(fd_), &size) != 0;
+  if (const DWORD error = hostCall(FileOperation::kRead, host_->path, [&] {
+        return GetFileSizeEx(handleOf(host_->fd), &size) != 0;
       })) {
     fail(transferFailureMessage(error), where);
   }
@@ -266,9 +284,9 @@ std::size_t UserFile::readAt(std::uint64_t offset, char* buffer,
     position.Offset = static_cast<DWORD>(at);
     position.OffsetHigh = static_cast<DWORD>(at >> 32);
     DWORD got = 0;
-    const DWORD error = hostCall(FileOperation::kRead, hostPath_, [&] {
-      return ReadFile(handleOf(fd_), buffer + done, hostChunk(size - done),
-                      &got, &position) != 0;
+    const DWORD error = hostCall(FileOperation::kRead, host_->path, [&] {
+      return ReadFile(handleOf(host_->fd), buffer + done,
+                      hostChunk(size - done), &got, &position) != 0;
     });
     if (error == ERROR_HANDLE_EOF) break;
     if (error != 0) {
