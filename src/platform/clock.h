@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "base/where.h"
+
 namespace vextrel {
 
 // A calendar date in the host's local time.
@@ -18,8 +20,11 @@ struct CalendarDate {
 
 // Reads the host's local time zone (TZ, else /etc/localtime) now, while the
 // run holds no file open: the C library reads it once, on first use, and
-// takes UTC silently when no file handle is free at that moment.
-void loadTimeZone();
+// takes UTC silently when no file handle is free at that moment. A zone
+// file that is there but cannot be read, which the C library would take
+// for UTC just as silently, ends the run with its file error at `where`, as
+// a file only read does; a zone the host does not have stays UTC.
+void loadTimeZone(const Where& where = Where::current());
 
 // Today's date by the system clock, in the time zone loadTimeZone() read.
 CalendarDate today();

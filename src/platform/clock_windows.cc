@@ -14,7 +14,7 @@ constexpr ULONGLONG kTicksPerSecond = 10000000ULL;
 
 // Windows keeps the time zone in the system, and asks it each time without
 // opening a file of the program's: there is nothing to read ahead.
-void loadTimeZone() {}
+void loadTimeZone(const Where&) {}
 
 // Through the system's own time zone rather than the C library's, which
 // would take a TZ variable in its own, older form.

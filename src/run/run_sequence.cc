@@ -28,6 +28,8 @@ namespace vextrel {
 
 void runSequence(Console& console, std::string_view boardName) {
   showBanner(console);
+  // Before any file of the run is open.
+  loadTimeZone();
   const Settings settings = readSettings();
   const std::optional<std::string> page = webPagePath();
   // Whatever else the run does, it clears what runs that are gone left.
@@ -55,7 +57,6 @@ void runSequence(Console& console, std::string_view boardName) {
 
 int runProgram(std::string_view boardName) {
   installInterruptHandling();
-  loadTimeZone();
   Console console;
   try {
     runSequence(console, boardName);

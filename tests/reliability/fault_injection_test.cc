@@ -233,6 +233,9 @@ const HostError kHostErrors[] = {
 };
 
 // A bulletin or the web page, which is opened and written as they are.
+// The time zone's file, named by an absolute path, unlike the board's files.
+bool isZoneFile(const std::string& path) { return path.starts_with('/'); }
+
 bool isBulletin(const std::string& path) {
   return path == kPlainBulletin || path == kColourBulletin || path == kWebPage;
 }
@@ -250,6 +253,15 @@ std::string_view expectedMessage(const FaultPoint& point,
   // An interrupted call is made again.
   if (host.error == EINTR) return "";
   const std::string& path = point.call.path;
+  if (isZoneFile(path)) {
+    // A zone the host does not have is UTC, as the C library has it.
+    if (point.call.operation == FileOperation::kOpen) {
+      const bool missing = host.error == ENOENT || host.error == ENOTDIR ||
+                           host.error == ENAMETOOLONG;
+      return missing ? "" : host.readOnlyOpen;
+    }
+    return host.transfer;
+  }
   switch (point.call.operation) {
     case FileOperation::kOpen:
       if (path == "USERS.DAT") {
@@ -328,6 +340,10 @@ TEST_F(FaultInjectionTest, CleanRunUsesTheFilesInTheRunOrder) {
   for (const HookCall& call : clean().calls) {
     if (uses.empty() || uses.back() != call.path) uses.push_back(call.path);
   }
+  // The time zone's file first, while no other is open.
+  ASSERT_FALSE(uses.empty());
+  EXPECT_TRUE(isZoneFile(uses.front())) << uses.front();
+  uses.erase(uses.begin());
   // Both bulletins and the page are written whole before any is put in
   // place.
   EXPECT_EQ(uses, (std::vector<std::string>{

@@ -19,6 +19,7 @@
 
 #include "base/failure_messages.h"
 #include "reliability/board.h"
+#include "reliability/figures.h"
 #include "reliability/other_user.h"
 #include "reliability/process.h"
 #include "support/board_files.h"
@@ -495,6 +496,74 @@ TEST_F(RealFaultsTest, ALinkPlantedInAnOpenDirectoryIsFollowedOnlyIfTrusted) {
       EXPECT_FALSE(name.starts_with(".CHOSEN.TXT.")) << name;
     }
   }
+}
+
+// --- The time zone ----------------------------------------------------------
+
+// A zone that is named or configured but cannot be read ends the run with the
+// error of a file only read, leaving both bulletins, rather than listing the
+// calls of the UTC day; a zone the host does not have is UTC, as before.
+TEST_F(RealFaultsTest, AZoneThatCannotBeReadEndsTheRun) {
+  const DirectoryContents fresh = freshBulletins(kSmallBoard);
+  TempDir zones;
+  chmod(zones.path().c_str(), 0755);
+  writeFile(zones.file("Unreadable"), "TZif2");
+  chmod(zones.file("Unreadable").c_str(), 0);
+  std::filesystem::create_directory(zones.file("Directory"));
+  const bool otherUsers = whyNotAsAnotherUser().empty();
+  TempDir programDir;
+  chmod(programDir.path().c_str(), 0755);
+  const std::string program = programDir.file("vextrel");
+  std::filesystem::copy_file(VEXTREL_BINARY, program);
+  const struct {
+    const char* name;
+    std::string tz;
+    bool asAnotherUser;  // whom the file's mode binds
+    std::string_view message;
+  } cases[] = {
+      {"an unreadable zone file", zones.file("Unreadable"), true,
+       msg::kAccessError},
+      {"an unreadable zone file named with a colon",
+       ":" + zones.file("Unreadable"), true, msg::kAccessError},
+      {"a directory for a zone", zones.file("Directory"), false,
+       msg::kAccessError},
+      {"a zone the host does not have", "Nowhere/Atlantis", false, ""},
+  };
+  long runs = 0;
+  long reported = 0;
+  long renewedWithFailure = 0;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.asAnotherUser && !otherUsers) continue;
+    LaidOutBoard board(kSmallBoard);
+    std::vector<std::string> command = {"/usr/bin/env", "TZ=" + test.tz};
+    for (const std::string& word : programCommand(program)) {
+      command.push_back(word);
+    }
+    Finished run;
+    if (test.asAnotherUser) {
+      openToEveryone(board);
+      run = runCommandAs(kNobody, command, board.path());
+    } else {
+      run = runCommand(command, board.path());
+    }
+    ++runs;
+    const DirectoryContents after = readDirectory(board.out());
+    if (test.message.empty()) {
+      EXPECT_EQ(run.exitStatus, 0) << run.output;
+      EXPECT_EQ(differences(after, fresh), "");
+      continue;
+    }
+    EXPECT_TRUE(reports(run, test.message)) << run.output;
+    reported += reports(run, test.message);
+    const bool unchanged = differences(after, board.oldBulletins()).empty();
+    EXPECT_TRUE(unchanged);
+    renewedWithFailure += run.exitStatus != 0 && !unchanged;
+  }
+  printFigures("unreadable-zone",
+               {{"runs", runs},
+                {"reported", reported},
+                {"renewed-with-failure", renewedWithFailure}});
 }
 
 }  // namespace
