@@ -60,18 +60,48 @@ bool isStart(char first, char second) {
   });
 }
 
+// The keyword starts as markWord compares them: those that share a
+// second byte together, and "lo" with "Lo" as one letter in either case.
+constexpr std::array<Start, kStartCount> kStartsMarked = {{
+    {'l', 'o'},
+    {'D', 'o'},
+    {'U', 'p'},
+    {'E', 'n'},
+    {'N', 'E'},
+    {'L', 'o'},
+    {'I', 'n'},
+}};
+
+static_assert(
+    [] {
+      for (const Start start : kStarts) {
+        if (std::none_of(
+                kStartsMarked.begin(), kStartsMarked.end(),
+                [start](Start marked) { return sameStart(marked, start); })) {
+          return false;
+        }
+      }
+      return true;
+    }(),
+    "markWord compares the start of every keyword");
+
 // The marks of the 64 places from `bytes`, which reads 65 bytes and 15
-// more.
+// more: the places where kStartsMarked stand.
 std::uint64_t markWord(const char* bytes) {
+  constexpr char kLowerCaseBit = 0x20;
   std::uint64_t bits = 0;
   for (std::size_t i = 0; i < 64; i += kByteBlockSize) {
     const ByteBlock firsts = loadBlock(bytes + i);
     const ByteBlock seconds = loadBlock(bytes + i + 1);
-    ByteBlock marked{};
-    for (const Start start : kStarts) {
-      marked |= equalBytes(firsts, blockOf(start.first)) &
-                equalBytes(seconds, blockOf(start.second));
-    }
+    const ByteBlock firstL =
+        equalBytes(firsts | blockOf(kLowerCaseBit), blockOf('l'));
+    const ByteBlock marked =
+        ((firstL | equalBytes(firsts, blockOf('D'))) &
+         equalBytes(seconds, blockOf('o'))) |
+        (equalBytes(firsts, blockOf('U')) & equalBytes(seconds, blockOf('p'))) |
+        ((equalBytes(firsts, blockOf('E')) | equalBytes(firsts, blockOf('I'))) &
+         equalBytes(seconds, blockOf('n'))) |
+        (equalBytes(firsts, blockOf('N')) & equalBytes(seconds, blockOf('E')));
     bits |= std::uint64_t{bitsOf(marked)} << i;
   }
   return bits;

@@ -44,13 +44,15 @@ inline LineClass classifyLogLine(const MarkedLineReader::Line& read,
   // ends in the line too, as no keyword holds a CR. The logon keyword comes
   // before all others, and the first one of a line with stops is a stop, so
   // such a logon line is told by its stops alone, and the places of its
-  // buffer need not be marked.
-  const ByteMarks& logons = log.bufferStops();
+  // buffer need not be marked. Where they are marked, they hold the logon
+  // keywords too, and tell the line alone.
   const std::size_t offset = read.offset;
   const std::size_t end = offset + line.size();
-  const std::size_t logon = logons.next(offset, end);
-  if (logon < end) {
-    return {LineKind::kLogon, static_cast<long>(logon - offset) + 1};
+  if (!log.placesMarked()) {
+    const std::size_t logon = log.bufferStops().next(offset, end);
+    if (logon < end) {
+      return {LineKind::kLogon, static_cast<long>(logon - offset) + 1};
+    }
   }
   const ReaderMarks& marks = log.bufferPlaces();
   const std::uint8_t* kinds = marks.values.data();

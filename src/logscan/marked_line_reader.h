@@ -88,6 +88,9 @@ class MarkedLineReader {
   // The stops the stop marker marked on the buffer.
   const ByteMarks& bufferStops() const { return buffer_.marks.stops; }
 
+  // Whether the place marker marked the buffer's places already.
+  bool placesMarked() const { return buffer_.placesMarked; }
+
   // The places and their values that the place marker marks on the
   // buffer, marked now unless they were before.
   const ReaderMarks& bufferPlaces() {
