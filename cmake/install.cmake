@@ -91,7 +91,7 @@ if(CMAKE_CROSSCOMPILING)
 elseif(VEXTREL_DPKG_SHLIBDEPS AND VEXTREL_FILE_PROGRAM)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  message(WARNING "dpkg-shlibdeps or file not found (Debian packages "
+  message(STATUS "dpkg-shlibdeps or file not found (Debian packages "
           "dpkg-dev and file): the Debian package names its libraries "
           "without the versions its program needs")
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
