@@ -77,9 +77,15 @@ if [ -z "$depends" ]; then
   exit 1
 fi
 # Each library at the version its program needs, so that the package does
-# not install where the program cannot start.
+# not install where the program cannot start; the sanitizers' runtimes of a
+# sanitized build, whose Debian packages give no versions, aside.
+sanitized=no
 IFS=, read -r -a entries <<< "$depends"
 for entry in "${entries[@]}"; do
+  if [[ $entry =~ ^\ ?lib(a|ub|t|l|hwa)san[0-9]+$ ]]; then
+    sanitized=yes
+    continue
+  fi
   if ! [[ $entry =~ ^\ ?[a-z0-9][a-z0-9+.-]*\ \(\>=\ [0-9][0-9a-z.+~-]*\)$ ]]; then
     echo "FAIL: the dependency \"$entry\" names no least version" >&2
     exit 1
@@ -163,9 +169,10 @@ else
 fi
 
 # A cross build's dependencies are worked out from the program's symbol
-# versions; on the host's own program that gives what dpkg-shlibdeps gives.
+# versions; on the host's own program that gives what dpkg-shlibdeps gives
+# (a sanitized build's runtimes aside, which no cross build has).
 if [ "$architecture" = "$(dpkg --print-architecture)" ] &&
-    command -v dpkg-shlibdeps > /dev/null; then
+    [ "$sanitized" = no ] && command -v dpkg-shlibdeps > /dev/null; then
   worked_out=$("$(dirname "$0")/../../packaging/library-depends.sh" \
     "$scratch/root/usr/bin/vextrel" "$architecture")
   if [ "$worked_out" != "$depends" ]; then
