@@ -35,6 +35,7 @@ LAYERS = ['base', 'platform', 'text', 'logscan', 'calls', 'users', 'bulletin',
 HOST_LAYER = 'platform'
 HOST_PUBLIC_HEADERS = frozenset([
     'clock.h', 'console.h', 'environment.h', 'fault_hook.h', 'files.h',
+    'host_help.h',
     'interrupts.h', 'processors.h', 'thread.h', 'mutex.h',
     'thread_annotations.h'])
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "run/usage_host.h"
+#include "platform/host_help.h"
 
 namespace vextrel {
 

@@ -1,6 +1,6 @@
 // Linux and the other POSIX hosts: the drive map, the board name's bytes as
 // they are, TZ, a shell script and a crontab, and man.
-#include "run/usage_host.h"
+#include "platform/host_help.h"
 
 namespace vextrel {
 

@@ -1,8 +1,8 @@
-// The parts of the --help text that differ from host to host: the
-// environment the program reads there, how a board starts it there, and
+// The parts of the --help text that tell what this host does: the
+// environment the program reads here, how a board starts it here, and
 // where its manual is.
-#ifndef VEXTREL_RUN_USAGE_HOST_H_
-#define VEXTREL_RUN_USAGE_HOST_H_
+#ifndef VEXTREL_PLATFORM_HOST_HELP_H_
+#define VEXTREL_PLATFORM_HOST_HELP_H_
 
 #include <string_view>
 
@@ -21,4 +21,4 @@ std::string_view hostManual();
 
 }  // namespace vextrel
 
-#endif  // VEXTREL_RUN_USAGE_HOST_H_
+#endif  // VEXTREL_PLATFORM_HOST_HELP_H_

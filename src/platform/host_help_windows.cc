@@ -1,7 +1,7 @@
 // Windows: drive letters are the system's drives, the board name is
 // converted from Unicode, the date follows Windows's time zone; a batch file
 // and the Task Scheduler start the program, and the manual is vextrel.txt.
-#include "run/usage_host.h"
+#include "platform/host_help.h"
 
 namespace vextrel {
 
