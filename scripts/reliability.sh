@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs the reliability tests of a build (ctest label "reliability") and prints
-# their figures: faults injected and files kept intact, kills and bulletins
-# broken, temporaries left by killed runs and by the runs after them, runs
-# ended by each stop signal and temporaries left, concurrent runs and
-# bulletins mixed, runs under limits of threads and memory and calls lost, the
-# real-fault tests, and the fuzz figures when a fuzz run left
-# build-*/fuzz-summary.txt.
+# their figures: faults injected and files kept intact, faults in the files
+# after the first and files renewed by a failed run, kills and bulletins
+# broken, temporaries left by killed runs and by the runs after them, the
+# temporaries runs of every kind clear and the operator's files they keep,
+# runs ended by each signal that ends a process and temporaries left,
+# concurrent runs and bulletins mixed, nodes side by side on Linux and, when
+# build-windows holds a Windows build, under wine, runs under limits of
+# threads and memory and calls lost, an unreadable time zone, the real-fault
+# tests, and the fuzz figures when a fuzz run left build-*/fuzz-summary.txt.
 # Usage: scripts/reliability.sh [build-dir]   (default: build)
 # Exits non-zero when a test fails or a figure shows a failure.
 set -uo pipefail
@@ -23,9 +26,10 @@ ctest --test-dir "$build" -L reliability -V -j 2 > "$log" 2>&1
 ctest_status=$?
 failed=0
 
-# The value of figure $2 in the "RELIABILITY $1 ..." line, or "" without one.
+# The value of figure $2 in the "RELIABILITY $1 ..." line of log $3 (the
+# reliability tests' by default), or "" without one.
 figure() {
-  sed -n "s/^\([0-9]*: \)\{0,1\}RELIABILITY $1 .*\b$2=\([0-9]*\).*/\2/p" "$log" |
+  sed -n "s/^\([0-9]*: \)\{0,1\}RELIABILITY $1 .*\b$2=\([0-9]*\).*/\2/p" "${3:-$log}" |
     tail -n 1
 }
 
@@ -48,6 +52,13 @@ else
   echo "  fault injection: not run"
 fi
 check "$intact" -eq "${faults:--1}"
+later=$(figure fault-injection later-file-faults)
+renewed_on_failure=$(figure fault-injection renewed-with-failure)
+if [ -n "$later" ]; then
+  echo "  faults in the colour bulletin or the page, after the plain bulletin was written: $later;" \
+       "runs with exit 1 and a renewed file: $renewed_on_failure"
+fi
+check "$renewed_on_failure" -eq 0
 
 runs=$(figure kill runs)
 killed=$(figure kill killed-while-running)
@@ -63,6 +74,21 @@ else
 fi
 check "$broken" -eq 0
 check "$after_next" -eq 0
+
+sweep_runs=$(figure sweep runs)
+dead=$(figure sweep dead-temp)
+dead_left=$(figure sweep dead-temp-left)
+look_alikes=$(figure sweep look-alikes)
+look_alikes_removed=$(figure sweep look-alikes-removed)
+if [ -n "$sweep_runs" ]; then
+  echo "  sweep: $sweep_runs runs that succeed or fail, as this user and an ordinary one:" \
+       "$dead_left of $dead temporaries of killed runs (every mode) left after the run," \
+       "$look_alikes_removed of $look_alikes look-alike files of the operator's removed"
+else
+  echo "  sweep: not run"
+fi
+check "$dead_left" -eq 0
+check "$look_alikes_removed" -eq 0
 
 signal_runs=$(figure signals runs)
 signal_broken=$(figure signals broken)
@@ -104,6 +130,30 @@ fi
 check "$mixed" -eq 0
 check "$run_failures" -eq 0
 
+# Nodes side by side: the end-to-end test, here and, for a Windows build
+# beside this one, under wine.
+for side_build in "$build" "$root/build-windows"; do
+  [ -f "$side_build/CTestTestfile.cmake" ] || continue
+  side_log="$side_build/side-by-side.log"
+  ctest --test-dir "$side_build" -R '^SideBySideTest\.' -V > "$side_log" 2>&1 ||
+    ctest_status=1
+  host=Linux
+  [ "$side_build" = "$root/build-windows" ] && host="Windows under wine"
+  side_runs=$(figure side-by-side runs "$side_log")
+  side_failed=$(figure side-by-side failed "$side_log")
+  side_mixed=$(figure side-by-side mixed "$side_log")
+  side_left=$(figure side-by-side leftover-temp "$side_log")
+  if [ -n "$side_runs" ]; then
+    echo "  nodes side by side ($host): $side_runs runs of 2 to 6 at once, $side_failed failed," \
+         "$side_mixed bulletins mixed, $side_left temporary files left over"
+  else
+    echo "  nodes side by side ($host): not run"
+  fi
+  check "$side_failed" -eq 0
+  check "$side_mixed" -eq 0
+  [ "$side_build" = "$root/build-windows" ] && break
+done
+
 # Runs of a board read ahead under an address-space limit, a process limit of
 # an ordinary user and a pids cgroup: each lists every call or ends with "Out
 # of memory".
@@ -134,6 +184,17 @@ if [ -n "$limit_groups" ]; then
 else
   echo "  thread and memory limits: not run"
 fi
+
+zone_runs=$(figure unreadable-zone runs)
+zone_reported=$(figure unreadable-zone reported)
+zone_renewed=$(figure unreadable-zone renewed-with-failure)
+if [ -n "$zone_runs" ]; then
+  echo "  time zone: $zone_runs runs, $zone_reported with an unreadable zone reported with its" \
+       "file error, $zone_renewed of them renewed a bulletin"
+else
+  echo "  time zone: not run"
+fi
+check "$zone_renewed" -eq 0
 
 # The real faults are separate tests; list how each ended and why one skipped.
 real_faults=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: RealFaultsTest\.' "$log" |

@@ -365,6 +365,8 @@ TEST_F(FaultInjectionTest, EveryOperationFailingInTurnWithEveryHostError) {
   long faults = 0;
   long intact = 0;
   long reported = 0;
+  long laterFileFaults = 0;  // in a renewed file after the plain bulletin
+  long renewedOnFailure = 0;
   const std::vector<FaultPoint> points = faultPoints(cleanCalls);
   for (const FaultPoint& point : points) {
     for (const HostError& host : kHostErrors) {
@@ -405,6 +407,13 @@ TEST_F(FaultInjectionTest, EveryOperationFailingInTurnWithEveryHostError) {
         }
         // Both bulletins and the page are renewed, or none.
         expectedFiles = board();
+        laterFileFaults +=
+            point.call.path == kColourBulletin || point.call.path == kWebPage;
+        bool renewed = false;
+        for (const char* file : kRenewedFiles) {
+          renewed = renewed || run.files.at(file) != board().at(file);
+        }
+        renewedOnFailure += renewed;
       }
       EXPECT_EQ(run.descriptorsLeftOpen, 0);
       const std::string changes = differences(run.files, expectedFiles);
@@ -416,6 +425,8 @@ TEST_F(FaultInjectionTest, EveryOperationFailingInTurnWithEveryHostError) {
                                    {"faults", faults},
                                    {"reported", reported},
                                    {"harmless", faults - reported},
+                                   {"later-file-faults", laterFileFaults},
+                                   {"renewed-with-failure", renewedOnFailure},
                                    {"intact", intact}});
   EXPECT_EQ(intact, faults);
 }
