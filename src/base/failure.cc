@@ -1,6 +1,7 @@
 #include "base/failure.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace vextrel {
 
@@ -30,11 +31,17 @@ Location locationOf(const Where& where) {
                   static_cast<std::uint16_t>(hash & 0xFFFFu)};
 }
 
-Failure::Failure(std::string message, Location location)
-    : message_(std::move(message)), location_(location) {}
+Failure::Failure(std::string message, Location location, FailureCause cause)
+    : message_(std::move(message)),
+      location_(location),
+      cause_(std::move(cause)) {}
 
 void fail(std::string_view message, const Where& where) {
   throw Failure(std::string(message), locationOf(where));
+}
+
+void fail(std::string_view message, FailureCause cause, const Where& where) {
+  throw Failure(std::string(message), locationOf(where), std::move(cause));
 }
 
 std::string locationText(Location location) {

@@ -10,6 +10,7 @@
 #include "base/failure.h"
 #include "base/failure_messages.h"
 #include "platform/environment.h"
+#include "platform/file_failure.h"
 #include "platform/file_name.h"
 
 namespace vextrel {
@@ -50,7 +51,13 @@ std::string hostSpelling(std::string_view dosPath, const Where& where) {
     const bool fromRoot = !rest.empty() && isSeparator(rest.front());
     const std::optional<std::string> directory = driveDirectory(dosPath[0]);
     if (!directory) {
-      fail(fromRoot ? msg::kPathNotFound : msg::kDeviceUnavailable, where);
+      const std::string drive = {upperAscii(dosPath[0]), ':'};
+      fail(fromRoot ? msg::kPathNotFound : msg::kDeviceUnavailable,
+           {std::string(dosPath), "",
+            "DOS drive " + drive + " is not mapped (set VEXTREL_DRIVE_" +
+                drive.front() + " to the host directory of drive " + drive +
+                ")"},
+           where);
     }
     // The current directory of a mapped drive is its mapped directory.
     host = *directory + "/" + std::string(rest);
@@ -106,7 +113,10 @@ std::optional<std::string> existingName(const std::string& parent,
                                         const Where& where) {
   struct stat status;
   if (lstat(joinHost(parent, name).c_str(), &status) == 0) return name;
-  if (errno == ENAMETOOLONG) fail(msg::kBadFileName, where);
+  if (errno == ENAMETOOLONG) {
+    fail(msg::kBadFileName,
+         {"", joinHost(parent, name), hostErrorText(ENAMETOOLONG)}, where);
+  }
   return caseInsensitiveMatch(parent.empty() ? "." : parent, name);
 }
 
@@ -122,8 +132,10 @@ bool isSpecialName(std::string_view name) {
 }  // namespace
 
 std::string resolveDosPath(std::string_view dosPath, const Where& where) {
-  if (dosPath.empty() || !isValidFileName(dosPath)) {
-    fail(msg::kBadFileName, where);
+  if (const std::string fault =
+          dosPath.empty() ? "the name is empty" : fileNameFault(dosPath);
+      !fault.empty()) {
+    fail(msg::kBadFileName, {std::string(dosPath), "", fault}, where);
   }
   const std::string spelled = hostSpelling(dosPath, where);
   const std::vector<std::string> components = splitComponents(spelled);
@@ -140,11 +152,18 @@ std::string resolveDosPath(std::string_view dosPath, const Where& where) {
       if (found) {
         name = *found;
       } else if (!last) {
-        fail(msg::kPathNotFound, where);
+        fail(msg::kPathNotFound,
+             {std::string(dosPath), "",
+              "no directory " + name + " in " +
+                  (resolved.empty() ? "the current directory" : resolved)},
+             where);
       }
     }
     if (!last && !isDirectory(joinHost(resolved, name))) {
-      fail(msg::kPathNotFound, where);
+      fail(msg::kPathNotFound,
+           {std::string(dosPath), "",
+            joinHost(resolved, name) + " is no directory"},
+           where);
     }
     resolved = joinHost(resolved, name);
   }

@@ -21,7 +21,7 @@ namespace vextrel {
 // its name as written when nothing matches. A missing or non-directory
 // directory component: "Path not found"; an invalid name: "Bad file name";
 // an unmapped drive: "Device unavailable" ("X:NAME") or "Path not found"
-// ("X:\NAME").
+// ("X:\NAME"). Each failure's cause says in words what was wrong.
 std::string resolveDosPath(std::string_view dosPath,
                            const Where& where = Where::current());
 

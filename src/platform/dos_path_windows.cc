@@ -44,15 +44,25 @@ bool driveExists(char letter) {
 }  // namespace
 
 std::string resolveDosPath(std::string_view dosPath, const Where& where) {
-  if (dosPath.empty() || !isValidFileName(dosPath)) {
-    fail(msg::kBadFileName, where);
+  if (const std::string fault =
+          dosPath.empty() ? "the name is empty" : fileNameFault(dosPath);
+      !fault.empty()) {
+    fail(msg::kBadFileName, {std::string(dosPath), "", fault}, where);
   }
   if (startsWithDrive(dosPath) && !driveExists(dosPath[0])) {
     const bool fromRoot = dosPath.size() > 2 && isSeparator(dosPath[2]);
-    fail(fromRoot ? msg::kPathNotFound : msg::kDeviceUnavailable, where);
+    const std::string drive = {dosPath[0], ':'};
+    fail(fromRoot ? msg::kPathNotFound : msg::kDeviceUnavailable,
+         {std::string(dosPath), "", "this computer has no drive " + drive},
+         where);
   }
   const std::wstring path = wideFromCodePage437(dosPath);
-  if (hasOverlongName(path)) fail(msg::kBadFileName, where);
+  if (hasOverlongName(path)) {
+    fail(msg::kBadFileName,
+         {std::string(dosPath), utf8FromWide(path),
+          "a name of the path is longer than 255 characters"},
+         where);
+  }
   return utf8FromWide(path);
 }
 

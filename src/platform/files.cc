@@ -17,6 +17,7 @@
 #include "platform/error_kinds.h"
 #include "platform/fault_hook.h"
 #include "platform/file_errors.h"
+#include "platform/file_failure.h"
 #include "platform/host_path.h"
 #include "platform/interrupts_posix.h"
 #include "platform/link_target.h"
@@ -74,17 +75,17 @@ void closeQuietly(std::string_view hookPath, int& fd) {
 
 // Ends the run when `fd` turned out to be a directory: the file asked for
 // is no file. The descriptor is closed first. Gives the file's status.
-struct stat rejectDirectory(std::string_view hookPath, int& fd,
+struct stat rejectDirectory(const FileNames& names, int& fd,
                             const Where& where) {
   struct stat status;
   if (fstat(fd, &status) != 0) {
     const int error = errno;
-    closeQuietly(hookPath, fd);
-    fail(transferFailureMessage(error), where);
+    closeQuietly(names.hostPath, fd);
+    failOnFile(transferFailureMessage(error), names, error, where);
   }
   if (S_ISDIR(status.st_mode)) {
-    closeQuietly(hookPath, fd);
-    fail(msg::kAccessError, where);
+    closeQuietly(names.hostPath, fd);
+    failOnFile(msg::kAccessError, names, EISDIR, where);
   }
   return status;
 }
@@ -107,17 +108,24 @@ std::size_t hostChunk(std::size_t size) {
 // Ends the run when an existing `target` may not be replaced: it is a
 // directory, or it is not writable. Gives its status, or nothing when there
 // is no such file yet.
-std::optional<struct stat> replaceableTarget(const std::string& target,
+std::optional<struct stat> replaceableTarget(const FileNames& names,
                                              const Where& where) {
+  const std::string& target = names.hostPath;
   struct stat status;
   if (stat(target.c_str(), &status) != 0) {
-    if (errno == ENOENT) return std::nullopt;
-    fail(openFailureMessage(OpenMode::kBulletin, errno, true), where);
+    const int error = errno;
+    if (error == ENOENT) return std::nullopt;
+    failOnFile(openFailureMessage(OpenMode::kBulletin, error, true), names,
+               error, where);
   }
-  if (S_ISDIR(status.st_mode)) fail(msg::kAccessError, where);
+  if (S_ISDIR(status.st_mode)) {
+    failOnFile(msg::kAccessError, names, EISDIR, where);
+  }
   if (hostCall(FileOperation::kOpen, target,
                [&] { return access(target.c_str(), W_OK); }) != 0) {
-    fail(openFailureMessage(OpenMode::kBulletin, errno, false), where);
+    const int error = errno;
+    failOnFile(openFailureMessage(OpenMode::kBulletin, error, false), names,
+               error, where);
   }
   return status;
 }
@@ -148,11 +156,15 @@ void syncDirectory(const std::string& directory) {
 }  // namespace
 
 // The open file of a ReadOnlyFile or a UserFile: a descriptor of its host
-// path.
+// path, and the DOS path it was opened by, for the causes of failures.
 struct FileOnHost {
-  explicit FileOnHost(std::string hostPath) : path(std::move(hostPath)) {}
+  FileOnHost(std::string_view dosPath, std::string hostPath)
+      : path(std::move(hostPath)), dosPath(dosPath) {}
+  // Both names of the file.
+  FileNames names() const { return {dosPath, path}; }
   int fd = -1;
   std::string path;
+  std::string dosPath;
 };
 
 struct ReadOnlyFile::Host : FileOnHost {
@@ -164,13 +176,15 @@ struct UserFile::Host : FileOnHost {
 };
 
 ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
-    : host_(std::make_unique<Host>(resolveDosPath(dosPath, where))),
+    : host_(std::make_unique<Host>(dosPath, resolveDosPath(dosPath, where))),
       where_(where) {
   host_->fd = openHost(host_->path, host_->path, O_RDONLY);
   if (host_->fd < 0) {
-    fail(openFailureMessage(OpenMode::kReadOnly, errno, false), where);
+    const int error = errno;
+    failOnFile(openFailureMessage(OpenMode::kReadOnly, error, false),
+               host_->names(), error, where);
   }
-  const struct stat status = rejectDirectory(host_->path, host_->fd, where);
+  const struct stat status = rejectDirectory(host_->names(), host_->fd, where);
   if (status.st_size > 0) {
     sizeWhenOpened_ = static_cast<std::uint64_t>(status.st_size);
   }
@@ -185,26 +199,33 @@ std::size_t ReadOnlyFile::readSome(char* buffer, std::size_t size) {
   const ssize_t got = hostCall(FileOperation::kRead, host_->path, [&] {
     return read(host_->fd, buffer, hostChunk(size));
   });
-  if (got < 0) fail(transferFailureMessage(errno), where_);
+  if (got < 0) {
+    const int error = errno;
+    failOnFile(transferFailureMessage(error), host_->names(), error, where_);
+  }
   return static_cast<std::size_t>(got);
 }
 
 UserFile::UserFile(std::string_view dosPath, const Where& where)
-    : host_(std::make_unique<Host>(resolveDosPath(dosPath, where))) {
+    : host_(std::make_unique<Host>(dosPath, resolveDosPath(dosPath, where))) {
   host_->fd = openForRecords(host_->path);
   if (host_->fd < 0 && errno == ENOENT) {
     host_->fd =
         openHost(host_->path, host_->path, O_RDWR | O_CREAT | O_EXCL, 0666);
     if (host_->fd < 0 && errno != EEXIST) {
-      fail(openFailureMessage(OpenMode::kUserFile, errno, true), where);
+      const int error = errno;
+      failOnFile(openFailureMessage(OpenMode::kUserFile, error, true),
+                 host_->names(), error, where);
     }
     // Another program created it in the meantime.
     if (host_->fd < 0) host_->fd = openForRecords(host_->path);
   }
   if (host_->fd < 0) {
-    fail(openFailureMessage(OpenMode::kUserFile, errno, false), where);
+    const int error = errno;
+    failOnFile(openFailureMessage(OpenMode::kUserFile, error, false),
+               host_->names(), error, where);
   }
-  rejectDirectory(host_->path, host_->fd, where);
+  rejectDirectory(host_->names(), host_->fd, where);
 }
 
 UserFile::~UserFile() { closeQuietly(host_->path, host_->fd); }
@@ -213,7 +234,8 @@ std::uint64_t UserFile::length(const Where& where) {
   struct stat status;
   if (hostCall(FileOperation::kRead, host_->path,
                [&] { return fstat(host_->fd, &status); }) != 0) {
-    fail(transferFailureMessage(errno), where);
+    const int error = errno;
+    failOnFile(transferFailureMessage(error), host_->names(), error, where);
   }
   return static_cast<std::uint64_t>(status.st_size);
 }
@@ -228,8 +250,10 @@ std::size_t UserFile::readAt(std::uint64_t offset, char* buffer,
     });
     if (got < 0) {
       // Only a file opened for writing alone cannot be read.
-      fail(errno == EBADF ? msg::kAccessError : transferFailureMessage(errno),
-           where);
+      const int error = errno;
+      failOnFile(
+          error == EBADF ? msg::kAccessError : transferFailureMessage(error),
+          host_->names(), error, where);
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -241,8 +265,7 @@ std::size_t UserFile::readAt(std::uint64_t offset, char* buffer,
 // what puts it in the bulletin's place.
 class BulletinFile::Replacement {
  public:
-  Replacement(std::string targetPath, NewFileReaders readers,
-              const Where& where);
+  Replacement(FileNames names, NewFileReaders readers, const Where& where);
   ~Replacement() { discard(); }
   Replacement(const Replacement&) = delete;
   Replacement& operator=(const Replacement&) = delete;
@@ -299,8 +322,12 @@ class BulletinFile::Replacement {
   // Closes and removes the temporary file, if there is one.
   void discard();
 
+  // The file renewed by both its names, for the causes of failures.
+  FileNames replacedNames() const { return {dosPath_, replacedPath_}; }
+
   int fd_ = -1;
   int lockHolder_ = -1;     // keeps the lock from closing until renaming
+  std::string dosPath_;     // the bulletin as the settings name it
   std::string targetPath_;  // the bulletin's own name
   std::string
       replacedPath_;  // the file renewed: the name, or its link's target
@@ -316,8 +343,9 @@ BulletinFile::BulletinFile(std::string_view dosPath, const Where& where)
 
 BulletinFile::BulletinFile(std::string_view dosPath, NewFileReaders readers,
                            const Where& where)
-    : replacement_(std::make_unique<Replacement>(resolveDosPath(dosPath, where),
-                                                 readers, where)) {}
+    : replacement_(std::make_unique<Replacement>(
+          FileNames{std::string(dosPath), resolveDosPath(dosPath, where)},
+          readers, where)) {}
 
 BulletinFile::~BulletinFile() = default;
 
@@ -371,13 +399,15 @@ void removeAbandonedTemporariesOf(std::string_view dosPath) {
   }
 }
 
-BulletinFile::Replacement::Replacement(std::string targetPath,
-                                       NewFileReaders readers,
+BulletinFile::Replacement::Replacement(FileNames names, NewFileReaders readers,
                                        const Where& where)
-    : targetPath_(std::move(targetPath)), readers_(readers), where_(where) {
+    : dosPath_(std::move(names.dosPath)),
+      targetPath_(std::move(names.hostPath)),
+      readers_(readers),
+      where_(where) {
   replacedPath_ = linkTarget(targetPath_, where);
   const std::optional<struct stat> previous =
-      replaceableTarget(replacedPath_, where);
+      replaceableTarget(replacedNames(), where);
   removeAbandonedTemporaries(replacedPath_);
   createTemporary(previous);
 }
@@ -410,7 +440,8 @@ void BulletinFile::Replacement::createTemporary(
     }
     discard();
   }
-  fail(openFailureMessage(OpenMode::kBulletin, error, true), where_);
+  failOnFile(openFailureMessage(OpenMode::kBulletin, error, true),
+             replacedNames(), error, where_);
 }
 
 bool BulletinFile::Replacement::holdTemporary() {
@@ -505,12 +536,12 @@ void BulletinFile::Replacement::settle() {
 
 void BulletinFile::Replacement::failToReplace(int error) {
   discard();
-  fail(replaceFailureMessage(error), where_);
+  failOnFile(replaceFailureMessage(error), replacedNames(), error, where_);
 }
 
 void BulletinFile::Replacement::abandon(int error) {
   discard();
-  fail(transferFailureMessage(error), where_);
+  failOnFile(transferFailureMessage(error), replacedNames(), error, where_);
 }
 
 void BulletinFile::Replacement::releaseLock() {

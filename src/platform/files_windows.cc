@@ -16,6 +16,7 @@
 #include "platform/error_kinds.h"
 #include "platform/fault_hook.h"
 #include "platform/file_errors.h"
+#include "platform/file_failure.h"
 #include "platform/files.h"
 #include "platform/held_temporary_windows.h"
 #include "platform/host_path.h"
@@ -152,13 +153,14 @@ std::optional<PreviousBulletin> replaceableTarget(const std::string& target,
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) return std::nullopt;
-    fail(openFailureMessage(OpenMode::kBulletin, error, true), where);
+    failOnFile(openFailureMessage(OpenMode::kBulletin, error, true),
+               {"", target}, static_cast<int>(error), where);
   }
   // Windows replaces no read-only file; said here, before anything is
   // written, as for a directory.
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) !=
       0) {
-    fail(msg::kAccessError, where);
+    failOnFile(msg::kAccessError, {"", target}, ERROR_ACCESS_DENIED, where);
   }
   // Replacing it takes writing to it and deleting it.
   HANDLE probe;
@@ -167,7 +169,8 @@ std::optional<PreviousBulletin> replaceableTarget(const std::string& target,
                         kShareReadWrite | FILE_SHARE_DELETE, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, probe);
       })) {
-    fail(openFailureMessage(OpenMode::kBulletin, error, false), where);
+    failOnFile(openFailureMessage(OpenMode::kBulletin, error, false),
+               {"", target}, static_cast<int>(error), where);
   }
   CloseHandle(probe);
   return PreviousBulletin{ownName(target), attributes & kKeptAttributes};
@@ -200,9 +203,13 @@ bool renameOpenFile(HANDLE file, const std::string& target) {
 // The open file of a ReadOnlyFile or a UserFile: a handle of its host path,
 // kept as its 32 significant bits.
 struct FileOnHost {
-  explicit FileOnHost(std::string hostPath) : path(std::move(hostPath)) {}
+  FileOnHost(std::string_view dosPath, std::string hostPath)
+      : path(std::move(hostPath)), dosPath(dosPath) {}
+  // Both names of the file, for the causes of failures.
+  FileNames names() const { return {dosPath, path}; }
   int fd = -1;
   std::string path;
+  std::string dosPath;  // as the settings wrote it
 };
 
 struct ReadOnlyFile::Host : FileOnHost {
@@ -214,13 +221,14 @@ struct UserFile::Host : FileOnHost {
 };
 
 ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
-    : host_(std::make_unique<Host>(resolveDosPath(dosPath, where))),
+    : host_(std::make_unique<Host>(dosPath, resolveDosPath(dosPath, where))),
       where_(where) {
   HANDLE file;
   if (const DWORD error =
           openHost(host_->path, host_->path, GENERIC_READ, kShareReadWrite,
                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, file)) {
-    fail(openFailureMessage(OpenMode::kReadOnly, error, false), where);
+    failOnFile(openFailureMessage(OpenMode::kReadOnly, error, false),
+               host_->names(), static_cast<int>(error), where);
   }
   host_->fd = fdOf(file);
   LARGE_INTEGER size;
@@ -240,25 +248,30 @@ std::size_t ReadOnlyFile::readSome(char* buffer, std::size_t size) {
   });
   // A pipe whose writer has gone has come to its end.
   if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
-  if (error != 0) fail(transferFailureMessage(error), where_);
+  if (error != 0) {
+    failOnFile(transferFailureMessage(error), host_->names(),
+               static_cast<int>(error), where_);
+  }
   return got;
 }
 
 UserFile::UserFile(std::string_view dosPath, const Where& where)
-    : host_(std::make_unique<Host>(resolveDosPath(dosPath, where))) {
+    : host_(std::make_unique<Host>(dosPath, resolveDosPath(dosPath, where))) {
   HANDLE file = INVALID_HANDLE_VALUE;
   DWORD error = openForRecords(host_->path, file);
   if (error == ERROR_FILE_NOT_FOUND) {
     error = openHost(host_->path, host_->path, GENERIC_READ | GENERIC_WRITE,
                      kShareReadWrite, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, file);
     if (error != 0 && error != ERROR_FILE_EXISTS) {
-      fail(openFailureMessage(OpenMode::kUserFile, error, true), where);
+      failOnFile(openFailureMessage(OpenMode::kUserFile, error, true),
+                 host_->names(), static_cast<int>(error), where);
     }
     // Another program created it in the meantime.
     if (error != 0) error = openForRecords(host_->path, file);
   }
   if (error != 0) {
-    fail(openFailureMessage(OpenMode::kUserFile, error, false), where);
+    failOnFile(openFailureMessage(OpenMode::kUserFile, error, false),
+               host_->names(), static_cast<int>(error), where);
   }
   host_->fd = fdOf(file);
 }
@@ -270,7 +283,8 @@ std::uint64_t UserFile::length(const Where& where) {
   if (const DWORD error = hostCall(FileOperation::kRead, host_->path, [&] {
         return GetFileSizeEx(handleOf(host_->fd), &size) != 0;
       })) {
-    fail(transferFailureMessage(error), where);
+    failOnFile(transferFailureMessage(error), host_->names(),
+               static_cast<int>(error), where);
   }
   return static_cast<std::uint64_t>(size.QuadPart);
 }
@@ -291,9 +305,9 @@ std::size_t UserFile::readAt(std::uint64_t offset, char* buffer,
     if (error == ERROR_HANDLE_EOF) break;
     if (error != 0) {
       // Only a file opened for writing alone cannot be read.
-      fail(error == ERROR_ACCESS_DENIED ? msg::kAccessError
-                                        : transferFailureMessage(error),
-           where);
+      failOnFile(error == ERROR_ACCESS_DENIED ? msg::kAccessError
+                                              : transferFailureMessage(error),
+                 host_->names(), static_cast<int>(error), where);
     }
     if (got == 0) break;
     done += got;
@@ -422,7 +436,8 @@ BulletinFile::Replacement::Replacement(std::string targetPath,
     }
     if (error != ERROR_FILE_EXISTS) break;
   }
-  fail(openFailureMessage(OpenMode::kBulletin, error, true), where);
+  failOnFile(openFailureMessage(OpenMode::kBulletin, error, true),
+             {"", targetPath_}, static_cast<int>(error), where);
 }
 
 void BulletinFile::Replacement::writeAll(const char* data, std::size_t size) {
@@ -471,7 +486,8 @@ void BulletinFile::Replacement::failToReplace(DWORD error) { abandon(error); }
 
 void BulletinFile::Replacement::abandon(DWORD error) {
   discard();
-  fail(transferFailureMessage(error), where_);
+  failOnFile(transferFailureMessage(error), {"", targetPath_},
+             static_cast<int>(error), where_);
 }
 
 void BulletinFile::Replacement::discard() {
