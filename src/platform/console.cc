@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/file_failure.h"
 #include "platform/interrupts_posix.h"
 
 namespace vextrel {
@@ -17,21 +18,28 @@ namespace {
 
 constexpr int kInput = 0;
 constexpr int kOutput = 1;
+constexpr int kError = 2;
 
 // The ANSI colour number (0-7) of each of the eight basic PC colours: black,
 // blue, green, cyan, red, magenta, brown, light grey.
 constexpr int kAnsiOfPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// Writes all of `text` to standard output, unbuffered. Output that cannot be
-// written (a closed or broken standard output) is dropped.
-void writeOut(std::string_view text) {
+// Writes all of `text` to descriptor `fd`, unbuffered; gives 0, or the
+// host's error when not all of it could be written.
+int writeTo(int fd, std::string_view text) {
   while (!text.empty()) {
-    const ssize_t wrote = ::write(kOutput, text.data(), text.size());
+    const ssize_t wrote = ::write(fd, text.data(), text.size());
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return;
+    if (wrote < 0) return errno;
+    if (wrote == 0) return EIO;
     text.remove_prefix(static_cast<std::size_t>(wrote));
   }
+  return 0;
 }
+
+// Writes all of `text` to standard output. Output that cannot be written (a
+// closed or broken standard output) is dropped.
+void writeOut(std::string_view text) { writeTo(kOutput, text); }
 
 // Lets keys typed just before a fatal stop arrive, so that they are thrown
 // away rather than taken as the answer.
@@ -63,12 +71,28 @@ void Console::clearScreen() {
 
 void Console::setForeground(int colour) {
   if (!outputIsTerminal_) return;
+  coloursSet_ = true;
   const int bright = (colour & 8) != 0 ? 90 : 30;
   const int code = bright + kAnsiOfPcColour[colour & 7];
   writeOut("\x1b[" + std::to_string(code) + "m");
 }
 
 void Console::write(std::string_view text) { writeOut(text); }
+
+std::string Console::tryWrite(std::string_view text) {
+  const int error = writeTo(kOutput, text);
+  return error == 0 ? std::string() : hostErrorText(error);
+}
+
+void Console::writeErrorLine(std::string_view line) {
+  writeTo(kError, std::string(line) + std::string(kConsoleLineEnd));
+}
+
+void Console::restoreColours() {
+  // The terminal's own foreground colour.
+  if (coloursSet_) writeOut("\x1b[39m");
+  coloursSet_ = false;
+}
 
 void Console::lineEnd() { writeOut(kConsoleLineEnd); }
 

@@ -4,6 +4,7 @@
 #ifndef VEXTREL_PLATFORM_CONSOLE_H_
 #define VEXTREL_PLATFORM_CONSOLE_H_
 
+#include <string>
 #include <string_view>
 
 namespace vextrel {
@@ -30,6 +31,18 @@ class Console {
   // kConsoleLineEnd does.
   void write(std::string_view text);
 
+  // Writes `text` as write() does; gives "", or the host's words for what
+  // kept standard output from taking all of it (a full disk, a closed pipe).
+  std::string tryWrite(std::string_view text);
+
+  // Writes `line`, UTF-8, and a line end to standard error: what a person
+  // reads beside the report and the bulletins. Dropped when it cannot be
+  // written.
+  void writeErrorLine(std::string_view line);
+
+  // Puts back the colours the terminal had before the run set any.
+  void restoreColours();
+
   // Ends the current line with kConsoleLineEnd.
   void lineEnd();
 
@@ -39,6 +52,8 @@ class Console {
  private:
   bool inputIsTerminal_ = false;
   bool outputIsTerminal_ = false;
+  bool coloursSet_ = false;
+  int startColours_ = 0;  // Windows: the console's attributes at the start
 };
 
 }  // namespace vextrel

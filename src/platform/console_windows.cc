@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/file_failure.h"
+#include "platform/wide_text_windows.h"
 
 namespace vextrel {
 
@@ -38,25 +40,32 @@ HANDLE input() { return GetStdHandle(STD_INPUT_HANDLE); }
 
 HANDLE output() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
+HANDLE errorOutput() { return GetStdHandle(STD_ERROR_HANDLE); }
+
 bool isConsole(HANDLE handle) {
   DWORD mode;
   return GetConsoleMode(handle, &mode) != 0;
 }
 
-// Writes all of `text` to standard output. Output that cannot be written (a
-// closed or broken standard output) is dropped.
-void writeOut(std::string_view text) {
+// Writes all of `text` to `handle`; gives 0, or the host's error when not
+// all of it could be written.
+DWORD writeTo(HANDLE handle, std::string_view text) {
   while (!text.empty()) {
     DWORD wrote = 0;
     const DWORD size = static_cast<DWORD>(
         std::min<std::size_t>(text.size(), std::size_t{1} << 20));
-    if (!WriteFile(output(), text.data(), size, &wrote, nullptr) ||
-        wrote == 0) {
-      return;
+    if (!WriteFile(handle, text.data(), size, &wrote, nullptr)) {
+      return GetLastError();
     }
+    if (wrote == 0) return ERROR_WRITE_FAULT;
     text.remove_prefix(wrote);
   }
+  return 0;
 }
+
+// Writes all of `text` to standard output. Output that cannot be written (a
+// closed or broken standard output) is dropped.
+void writeOut(std::string_view text) { writeTo(output(), text); }
 
 // `text` with each line ending in CR LF, as Windows's text files and
 // programs have them: a line feed without a carriage return before it gets
@@ -92,7 +101,12 @@ bool readOneKey() {
 
 Console::Console()
     : inputIsTerminal_(isConsole(input())),
-      outputIsTerminal_(isConsole(output())) {}
+      outputIsTerminal_(isConsole(output())) {
+  CONSOLE_SCREEN_BUFFER_INFO screen;
+  if (outputIsTerminal_ && GetConsoleScreenBufferInfo(output(), &screen)) {
+    startColours_ = screen.wAttributes;
+  }
+}
 
 void Console::clearScreen() {
   if (!outputIsTerminal_) return;
@@ -114,9 +128,35 @@ void Console::setForeground(int colour) {
   const WORD kept = screen.wAttributes & static_cast<WORD>(~kForegroundBits);
   SetConsoleTextAttribute(output(),
                           kept | (static_cast<WORD>(colour) & kForegroundBits));
+  coloursSet_ = true;
 }
 
 void Console::write(std::string_view text) { writeOut(withCrLf(text)); }
+
+std::string Console::tryWrite(std::string_view text) {
+  const DWORD error = writeTo(output(), withCrLf(text));
+  return error == 0 ? std::string() : hostErrorText(static_cast<int>(error));
+}
+
+void Console::writeErrorLine(std::string_view line) {
+  const std::string ended = std::string(line) + std::string(kConsoleLineEnd);
+  // A console shows UTF-16; a file or pipe takes the UTF-8 as it is.
+  if (isConsole(errorOutput())) {
+    const std::wstring wide = wideFromUtf8(ended);
+    DWORD wrote = 0;
+    WriteConsoleW(errorOutput(), wide.data(), static_cast<DWORD>(wide.size()),
+                  &wrote, nullptr);
+    return;
+  }
+  writeTo(errorOutput(), ended);
+}
+
+void Console::restoreColours() {
+  if (coloursSet_) {
+    SetConsoleTextAttribute(output(), static_cast<WORD>(startColours_));
+  }
+  coloursSet_ = false;
+}
 
 void Console::lineEnd() { writeOut(kConsoleLineEnd); }
 
