@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iomanip>
@@ -73,6 +74,10 @@ std::vector<std::string> commandLine(const ProgramRun& run) {
 ProgramResult runProgram(const ProgramRun& run) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
+  // Standard error goes to a file, read once the program is done, so that
+  // the two need not be read at once.
+  std::FILE* errorFile = std::tmpfile();
+  if (errorFile == nullptr) return {};
   const std::vector<std::string> command = commandLine(run);
   const std::string fakeTime = noonOf(run.fakeDate);
   const pid_t child = fork();
@@ -80,7 +85,7 @@ ProgramResult runProgram(const ProgramRun& run) {
     const int input = open("/dev/null", O_RDONLY);
     dup2(input, 0);
     dup2(pipeEnds[1], 1);
-    dup2(pipeEnds[1], 2);
+    dup2(fileno(errorFile), 2);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
     if (chdir(run.directory.c_str()) != 0) _exit(126);
@@ -109,6 +114,12 @@ ProgramResult runProgram(const ProgramRun& run) {
   int status = 0;
   waitpid(child, &status, 0);
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  std::rewind(errorFile);
+  std::size_t read;
+  while ((read = std::fread(buffer, 1, sizeof buffer, errorFile)) > 0) {
+    result.errors.append(buffer, read);
+  }
+  std::fclose(errorFile);
   return result;
 }
 

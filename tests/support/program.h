@@ -20,16 +20,19 @@ struct ProgramRun {
 // What a finished run left on the console.
 struct ProgramResult {
   int exitStatus = -1;  // -1 when the process did not exit normally
-  std::string output;   // standard output and standard error together, its
-                        // lines ending in LF on every host
-  bool crLfLineEnds = false;  // every line as written ended in CR LF, as a
-                              // Windows program's do; never on POSIX hosts
+  std::string output;   // standard output, its lines ending in LF on every
+                        // host
+  std::string errors;   // standard error, as written
+  bool crLfLineEnds = false;  // every line of standard output as written
+                              // ended in CR LF, as a Windows program's do;
+                              // never on POSIX hosts
 };
 
-// Runs the program with standard input from /dev/null and its output
-// captured. VEXTREL_BOARD_NAME and VEXTREL_HTML of the tests' own
-// environment are not passed on, so that the program's board name is the one
-// it was built with and it writes no web page unless `environment` says so.
+// Runs the program with standard input from /dev/null and its standard
+// output and standard error captured apart. VEXTREL_BOARD_NAME and
+// VEXTREL_HTML of the tests' own environment are not passed on, so that the
+// program's board name is the one it was built with and it writes no web
+// page unless `environment` says so.
 ProgramResult runProgram(const ProgramRun& run);
 
 // The words that start the built program `binary` on this host: the binary
@@ -40,6 +43,10 @@ std::vector<std::string> programCommand(const std::string& binary);
 // True when faketime's library and the private clock are there, so that
 // tests can pick today's date.
 bool haveFaketime();
+
+// The lines of `errors` that the program itself wrote ("vextrel: ..."),
+// without those of a tool it runs under.
+std::vector<std::string> programLines(const std::string& errors);
 
 }  // namespace vextrel::testing
 

@@ -171,7 +171,18 @@ ProgramResult runProgram(const ProgramRun& run) {
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
   startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
+  // Standard error goes to a file, read once the program is done, so that
+  // the two need not be read at once.
+  wchar_t directoryOfTemporaries[MAX_PATH + 1];
+  wchar_t errorPath[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, directoryOfTemporaries);
+  GetTempFileNameW(directoryOfTemporaries, L"vxe", 0, errorPath);
+  const HANDLE errorFile = CreateFileW(
+      errorPath, GENERIC_READ | GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
+      CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+      nullptr);
+  startup.hStdError = errorFile;
   std::vector<std::string> words = programCommand(run.binary);
   words.insert(words.end(), run.arguments.begin(), run.arguments.end());
   std::wstring commandLine;
@@ -198,8 +209,13 @@ ProgramResult runProgram(const ProgramRun& run) {
   }
   CloseHandle(readEnd);
   takeCrLfLineEnds(result);
+  if (started) WaitForSingleObject(process.hProcess, INFINITE);
+  SetFilePointer(errorFile, 0, nullptr, FILE_BEGIN);
+  while (ReadFile(errorFile, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    result.errors.append(buffer, got);
+  }
+  CloseHandle(errorFile);
   if (!started) return result;
-  WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 0;
   if (GetExitCodeProcess(process.hProcess, &status)) {
     result.exitStatus = static_cast<int>(status);
