@@ -10,4 +10,6 @@ std::optional<std::string> environmentValue(const std::string& name) {
   return std::string(value);
 }
 
+bool environmentIsCodePage437() { return false; }
+
 }  // namespace vextrel

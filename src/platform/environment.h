@@ -13,6 +13,10 @@ namespace vextrel {
 // unset or empty, as a script that clears a variable means "not set".
 std::optional<std::string> environmentValue(const std::string& name);
 
+// True where environmentValue gives code page 437 already (Windows), false
+// where it gives the host's bytes as they are.
+bool environmentIsCodePage437();
+
 }  // namespace vextrel
 
 #endif  // VEXTREL_PLATFORM_ENVIRONMENT_H_

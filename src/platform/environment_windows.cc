@@ -20,4 +20,6 @@ std::optional<std::string> environmentValue(const std::string& name) {
   return codePage437FromWide(value);
 }
 
+bool environmentIsCodePage437() { return true; }
+
 }  // namespace vextrel

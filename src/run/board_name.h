@@ -10,9 +10,15 @@ namespace vextrel {
 // The environment variable that names the board at run time.
 inline constexpr std::string_view kBoardNameVariable = "VEXTREL_BOARD_NAME";
 
-// The name of this run: the bytes of VEXTREL_BOARD_NAME when it is set and
-// not empty, else `builtIn`, the name the program was built with.
+// The name of this run: VEXTREL_BOARD_NAME when it is set and not empty,
+// else `builtIn`, the name the program was built with.
 std::string boardName(std::string_view builtIn);
+
+// The board name of environment value `value`: a value in UTF-8 with
+// characters beyond ASCII, as a UTF-8 host's shell writes it, in code page
+// 437 ("?" for what it lacks); any other value byte for byte, as also every
+// value of a host whose environment gives code page 437 already.
+std::string boardNameOf(std::string_view value, bool alreadyCodePage437);
 
 }  // namespace vextrel
 
