@@ -17,7 +17,9 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
+#include "platform/working_directory.h"
 #include "run/banner.h"
+#include "run/failure_detail.h"
 #include "run/fatal_stop.h"
 #include "run/settings.h"
 #include "run/web_page_path.h"
@@ -26,48 +28,75 @@
 
 namespace vextrel {
 
-void runSequence(Console& console, std::string_view boardName) {
+void runSequence(Console& console, RunProgress& progress) {
   showBanner(console);
   // Before any file of the run is open.
   loadTimeZone();
-  const Settings settings = readSettings();
+  progress.step = RunStep::kSettings;
+  progress.settings = readSettings(progress.settingsReading);
+  const Settings& settings = progress.settings;
   const std::optional<std::string> page = webPagePath();
+  if (page) progress.webPagePath = *page;
   // Whatever else the run does, it clears what runs that are gone left.
   removeAbandonedTemporaries(settings.outputBase, page);
   const Palette palette = colourPalette();
+  progress.step = RunStep::kUserFileCount;
   const float userRecordCount = countUserRecords(settings.userFileDir);
+  progress.step = RunStep::kCallTable;
   CallTable table(maxCalls(settings));
   LogDate logDate;
+  progress.step = RunStep::kCallerLog;
   scanCallerLog(settings.logFileDir, table, logDate);
+  progress.step = RunStep::kLocations;
   fillLocations(settings.userFileDir, userRecordCount, table);
+  progress.step = RunStep::kDayTotals;
   zeroSkippedMinutes(table);
   const BulletinSettings printed{settings.outputBase, settings.headerLine,
                                  settings.footerLine};
-  const BulletinData data{printed, boardName, logDate, table,
+  const BulletinData data{printed, progress.boardName, logDate, table,
                           Listing(settings.lastCallers, table.callCount())};
   DayTotals totals;
   computeDayTotals(table, data.listing, totals);
   // Every file written whole before any is put in place.
   Renewal renewal;
+  progress.step = RunStep::kPlainBulletin;
   writePlainBulletin(data, totals, renewal);
+  progress.step = RunStep::kColourBulletin;
   writeColourBulletin(data, palette, totals, renewal);
-  if (page) writeWebPage(*page, data, palette, totals, renewal);
+  if (page) {
+    progress.step = RunStep::kWebPage;
+    writeWebPage(*page, data, palette, totals, renewal);
+  }
+  progress.step = RunStep::kPutInPlace;
   renewal.putInPlace();
+}
+
+void runSequence(Console& console, std::string_view boardName) {
+  RunProgress progress;
+  progress.boardName = boardName;
+  runSequence(console, progress);
 }
 
 int runProgram(std::string_view boardName) {
   installInterruptHandling();
   Console console;
+  RunProgress progress;
+  progress.boardName = boardName;
+  int status = 1;
   try {
-    runSequence(console, boardName);
-    return 0;
+    runSequence(console, progress);
+    status = 0;
   } catch (const Failure& failure) {
-    fatalStop(console, failure);
+    fatalStop(console, failure,
+              detailLine(failure, progress, currentDirectory()));
   } catch (const std::bad_alloc&) {
-    fatalStop(console, Failure(std::string(msg::kOutOfMemory),
-                               locationOf(Where::current())));
+    const Failure failure(std::string(msg::kOutOfMemory),
+                          locationOf(Where::current()));
+    fatalStop(console, failure,
+              detailLine(failure, progress, currentDirectory()));
   }
-  return 1;
+  console.restoreColours();
+  return status;
 }
 
 }  // namespace vextrel

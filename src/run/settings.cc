@@ -22,19 +22,27 @@ float toSingle(double value) {
 
 }  // namespace
 
-Settings readSettings() {
+Settings readSettings(SettingsReading& reading) {
   ReadOnlyFile file(kSettingsFileName);
   LineReader reader(file);
-  return readSettingsFrom(reader);
+  return readSettingsFrom(reader, reading);
 }
 
 Settings readSettingsFrom(LineReader& file) {
+  SettingsReading reading;
+  return readSettingsFrom(file, reading);
+}
+
+Settings readSettingsFrom(LineReader& file, SettingsReading& reading) {
   Settings settings;
   for (Text* field :
        {&settings.settingsLine1, &settings.settingsLine2, &settings.userFileDir,
         &settings.logFileDir, &settings.outputBase, &settings.headerLine,
         &settings.footerLine, &settings.maxCallsLine, &settings.lastCallers}) {
     *field = Text(file.readLine());
+    reading.linesRead += 1;
+    reading.lineFeedSeen =
+        reading.lineFeedSeen || field->find('\n') != Text::npos;
   }
   return settings;
 }

@@ -22,11 +22,21 @@ struct Settings {
 // The settings file's name, looked for in the current directory.
 inline constexpr std::string_view kSettingsFileName = "VEXTRL.CFG";
 
+// How far reading VEXTRL.CFG got, for the line that explains a short file.
+struct SettingsReading {
+  int linesRead = 0;          // the lines read before the file ended
+  bool lineFeedSeen = false;  // one of them held a LF, which ends no line
+};
+
 // Reads the first nine lines of VEXTRL.CFG; fewer is "Input past end of file".
-Settings readSettings();
+// `reading` tells how far it got.
+Settings readSettings(SettingsReading& reading);
 
 // Reads the nine settings lines from `file`.
 Settings readSettingsFrom(LineReader& file);
+
+// Reads the nine settings lines from `file`, counting them into `reading`.
+Settings readSettingsFrom(LineReader& file, SettingsReading& reading);
 
 // parseNumber of line 8, held in single precision.
 float maxCalls(const Settings& settings, const Where& where = Where::current());
