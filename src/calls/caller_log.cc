@@ -237,6 +237,31 @@ double timeNumber(std::string_view digits) {
   return parseNumber(digits);
 }
 
+// The bytes of a source as they pass to the scan, looked at until a CR
+// shows that the log has the line ends it should: one search of the first
+// buffer of a sound log.
+class LineEndWatch : public ByteSource {
+ public:
+  explicit LineEndWatch(ByteSource& source) : source_(source) {}
+
+  std::size_t readSome(char* buffer, std::size_t size) override {
+    const std::size_t got = source_.readSome(buffer, size);
+    if (!seen_.carriageReturnSeen) {
+      const std::string_view bytes(buffer, got);
+      seen_.carriageReturnSeen = bytes.find('\r') != std::string_view::npos;
+      seen_.lineFeedSeen =
+          seen_.lineFeedSeen || bytes.find('\n') != std::string_view::npos;
+    }
+    return got;
+  }
+
+  const LogLineEnds& seen() const { return seen_; }
+
+ private:
+  ByteSource& source_;
+  LogLineEnds seen_;
+};
+
 // todayText of a clock read again only when its second has moved on, the
 // text made again only when the date has.
 TodaySource clockToday() {
@@ -259,12 +284,14 @@ float minuteOfDay(std::string_view time) {
   return static_cast<float>(hours * 60 + minutes);
 }
 
-void scanCallerLog(std::string_view logFileDir, CallTable& table,
-                   LogDate& logDate) {
+LogLineEnds scanCallerLog(std::string_view logFileDir, CallTable& table,
+                          LogDate& logDate) {
   ReadOnlyFile file(joinText(logFileDir, "CALLERS.LOG"));
-  scanCallerLines(file, clockToday(), table, logDate,
+  LineEndWatch watched(file);
+  scanCallerLines(watched, clockToday(), table, logDate,
                   {CallerLogReader::kDefaultBufferSize,
                    CallerLogReader::readingFor(file.sizeWhenOpened())});
+  return watched.seen();
 }
 
 void scanCallerLines(ByteSource& source, const TodaySource& today,

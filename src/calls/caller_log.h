@@ -22,9 +22,17 @@ using TodaySource = std::function<Text()>;
 // Hours x 60 + minutes of a time text "HH:MM"; the middle is not examined.
 float minuteOfDay(std::string_view time);
 
-// Scans `logFileDir` + "CALLERS.LOG" into `table` and `logDate`.
-void scanCallerLog(std::string_view logFileDir, CallTable& table,
-                   LogDate& logDate);
+// What a scan saw of the log's line ends: a log with LF bytes and no CR
+// reads as one single line, a mistake worth telling the operator of.
+struct LogLineEnds {
+  bool carriageReturnSeen = false;
+  bool lineFeedSeen = false;
+};
+
+// Scans `logFileDir` + "CALLERS.LOG" into `table` and `logDate`; gives
+// what it saw of the log's line ends.
+LogLineEnds scanCallerLog(std::string_view logFileDir, CallTable& table,
+                          LogDate& logDate);
 
 // How a scan reads the log.
 struct LogReading {

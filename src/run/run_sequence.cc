@@ -22,19 +22,34 @@
 #include "run/failure_detail.h"
 #include "run/fatal_stop.h"
 #include "run/settings.h"
+#include "run/setup_warnings.h"
 #include "run/web_page_path.h"
 #include "users/locations.h"
 #include "users/user_file.h"
 
 namespace vextrel {
 
+namespace {
+
+void warn(Console& console, bool wanted, const std::string& warning) {
+  if (wanted && !warning.empty()) {
+    console.writeErrorLine(std::string(kWarningPrefix) + warning);
+  }
+}
+
+}  // namespace
+
 void runSequence(Console& console, RunProgress& progress) {
+  const bool warnings = warningsWanted();
   showBanner(console);
   // Before any file of the run is open.
   loadTimeZone();
   progress.step = RunStep::kSettings;
   progress.settings = readSettings(progress.settingsReading);
   const Settings& settings = progress.settings;
+  for (const std::string& warning : settingsWarnings(settings)) {
+    warn(console, warnings, warning);
+  }
   const std::optional<std::string> page = webPagePath();
   if (page) progress.webPagePath = *page;
   // Whatever else the run does, it clears what runs that are gone left.
@@ -46,7 +61,11 @@ void runSequence(Console& console, RunProgress& progress) {
   CallTable table(maxCalls(settings));
   LogDate logDate;
   progress.step = RunStep::kCallerLog;
-  scanCallerLog(settings.logFileDir, table, logDate);
+  const LogLineEnds lineEnds =
+      scanCallerLog(settings.logFileDir, table, logDate);
+  warn(console, warnings,
+       callerLogWarning(settings.logFileDir + "CALLERS.LOG",
+                        lineEnds.carriageReturnSeen, lineEnds.lineFeedSeen));
   progress.step = RunStep::kLocations;
   fillLocations(settings.userFileDir, userRecordCount, table);
   progress.step = RunStep::kDayTotals;

@@ -12,7 +12,9 @@ namespace vextrel {
 // Shows the banner, reads the settings, scans the caller log, looks up the
 // callers' locations and writes both bulletins for `progress.boardName`, and
 // the web page where VEXTREL_HTML names one, keeping `progress` up to date
-// as it goes. A failing step throws its Failure and no later step runs.
+// as it goes. The mistakes of the setup that give a wrong bulletin are
+// warned of on standard error. A failing step throws its Failure and no
+// later step runs.
 void runSequence(Console& console, RunProgress& progress);
 
 // The sequence for `boardName`, for callers that need no progress.
