@@ -1,5 +1,5 @@
-// Linux and the other POSIX hosts: the drive map, the board name's bytes as
-// they are, TZ, a shell script and a crontab, and man.
+// Linux and the other POSIX hosts: the drive map, the board name in code
+// page 437 or UTF-8, TZ, a shell script and a crontab, and man.
 #include "platform/host_help.h"
 
 namespace vextrel {
@@ -10,7 +10,7 @@ std::string_view hostEnvironmentStart() {
          "                              variable per drive letter\n"
          "  VEXTREL_BOARD_NAME=NAME     the board's name in the bulletins' "
          "title,\n"
-         "                              taken byte for byte (code page 437);\n"
+         "                              in code page 437, or UTF-8 converted;\n"
          "                              unset or empty: \"";
 }
 
@@ -18,6 +18,7 @@ std::string_view hostEnvironmentEnd() {
   return "\"\n"
          "  VEXTREL_HTML=PATH           also write the bulletin as a web page\n"
          "                              there (a host or DOS path)\n"
+         "  VEXTREL_QUIET=1             no warnings of a run that goes on\n"
          "  TZ                          time zone of today's date\n"
          "\n"
          "Examples: a logoff script's line, then the lines of a crontab\n"

@@ -22,6 +22,7 @@ std::string_view hostEnvironmentEnd() {
   return "\"\n"
          "  VEXTREL_HTML=PATH           also write the bulletin as a web page\n"
          "                              there\n"
+         "  VEXTREL_QUIET=1             no warnings of a run that goes on\n"
          "\n"
          "Examples: the lines of a logoff batch file, C:\\BBS\\VEXTREL.BAT,\n"
          "then a task of the Task Scheduler that runs it every ten minutes\n"

@@ -33,6 +33,9 @@ const RequestCase kCases[] = {
     {{"-help"}, Request::kRun},
     {{""}, Request::kRun},
     {{"/N3", "-h"}, Request::kRun},
+    {{"--check"}, Request::kCheck},
+    {{"--check", "--help"}, Request::kCheck},
+    {{"3", "--check"}, Request::kRun},
 };
 
 TEST(CommandLineTest, OnlyAFirstOptionAsksForItsText) {
@@ -43,6 +46,18 @@ TEST(CommandLineTest, OnlyAFirstOptionAsksForItsText) {
     }
     EXPECT_EQ(requestOf(given.arguments), given.request) << shown;
   }
+}
+
+// Arguments that begin with "--" and are no option are named; node numbers,
+// "--" alone and the options, wherever they stand, are not.
+TEST(CommandLineTest, UnknownOptionsAreTheDoubleDashWordsOfNoOption) {
+  const std::vector<const char*> arguments = {
+      "--verison", "3",      "--",       "-x",  "--help",
+      "--check",   "--HELP", "--node=3", "/N3", ""};
+  const std::vector<std::string_view> expected = {"--verison", "--HELP",
+                                                  "--node=3"};
+  EXPECT_EQ(unknownOptions(arguments), expected);
+  EXPECT_TRUE(unknownOptions({}).empty());
 }
 
 }  // namespace

@@ -25,9 +25,10 @@ StepFile placedFile(const RunProgress& progress, std::string_view path) {
   for (const std::string_view extension : {".BBS", ".ANS"}) {
     const std::string dosPath = settings.outputBase + std::string(extension);
     if (path == dosPath || path.ends_with(std::string(extension))) {
-      return {dosPath,
-              extension == ".BBS" ? "the plain bulletin" : "the colour bulletin",
-              "replace", 5};
+      return {
+          dosPath,
+          extension == ".BBS" ? "the plain bulletin" : "the colour bulletin",
+          "replace", 5};
     }
   }
   return {progress.webPagePath, "the web page", "replace", 0};
@@ -50,8 +51,8 @@ StepFile fileOf(const RunProgress& progress, const FailureCause& cause = {}) {
     case RunStep::kWebPage:
       return {progress.webPagePath, "the web page", "write", 0};
     case RunStep::kPutInPlace:
-      return placedFile(progress, cause.dosPath.empty() ? cause.hostPath
-                                                        : cause.dosPath);
+      return placedFile(progress,
+                        cause.dosPath.empty() ? cause.hostPath : cause.dosPath);
     case RunStep::kBanner:
     case RunStep::kCallTable:
     case RunStep::kDayTotals:

@@ -9,14 +9,14 @@ namespace vextrel {
 namespace {
 
 constexpr std::string_view kWhatItDoes =
-    "Usage: vextrel [--help | --version]\n"
+    "Usage: vextrel [--help | --version | --check]\n"
     "\n"
     "Writes the \"who called today\" bulletins of a dial-up bulletin board,\n"
     "a plain one in code page 437 (BASE.BBS) and an ANSI-colour one\n"
     "(BASE.ANS), from the board's caller log CALLERS.LOG and user file\n"
     "USERS.DAT. Run it after every call from the board's logoff or event\n"
-    "script; it asks nothing, and arguments other than the two options are\n"
-    "ignored.\n"
+    "script; it asks nothing, and arguments other than the options are\n"
+    "ignored (one that begins with \"--\" is named on standard error).\n"
     "\n";
 
 constexpr std::string_view kSettings =
@@ -36,11 +36,14 @@ constexpr std::string_view kOptionsAndStatus =
     "Options:\n"
     "  -h, --help     print this text and exit\n"
     "  -V, --version  print the version and the built-in board name and exit\n"
+    "  --check        explain the setup, what a run would read and write and\n"
+    "                 what looks wrong, writing nothing; exit 1 when a run\n"
+    "                 would fail\n"
     "\n"
     "Exit status: 0 when both bulletins were written; 1 when the run stopped\n"
     "with a report line such as \"File not found in module VEXTRL20 at\n"
-    "address 4F1C:09A2\", the bulletins of the previous run left as they "
-    "were.\n"
+    "address 4F1C:09A2\", the bulletins of the previous run left as they\n"
+    "were, and a line on standard error that says what to mend.\n"
     "\n";
 
 }  // namespace

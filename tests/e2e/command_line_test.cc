@@ -100,7 +100,8 @@ TEST(HelpTest, VersionNamesTheBuiltInBoardWhateverTheEnvironment) {
   EXPECT_TRUE(listDirectory(dir.path()).empty());
 }
 
-// A run clears a terminal's screen; the help and version texts never do.
+// A run clears a terminal's screen and puts its colour back at the end; the
+// help and version texts never write a control sequence.
 TEST(HelpTest, PrintsNoControlSequenceOnATerminal) {
   std::string binary;
   for (const std::string& word : programCommand(VEXTREL_EXAMPLE_BINARY)) {
@@ -114,6 +115,10 @@ TEST(HelpTest, PrintsNoControlSequenceOnATerminal) {
       onATerminal("cd " + board.path() + " && " + binary);
   if (!run) GTEST_SKIP() << "util-linux's script is not installed";
   ASSERT_NE(run->find("\x1b[2J"), std::string::npos) << "not a terminal";
+  // The run puts the terminal's own text colour back once it is done.
+  const std::size_t restored = run->rfind("\x1b[39m");
+  ASSERT_NE(restored, std::string::npos);
+  EXPECT_GT(restored, run->rfind("\x1b[97m"));
   TempDir empty;
   for (const char* option : {"--help", "--version"}) {
     const std::optional<std::string> shown =
