@@ -251,6 +251,13 @@ std::string bulletinDetail(const Failure& failure,
          quotedText(progress.settings.lastCallers);
 }
 
+// True in the steps that read the count of line 9: the totals, and the
+// bulletins, where a count that does not parse first stops the run.
+bool readsLine9(RunStep step) {
+  return step == RunStep::kDayTotals || step == RunStep::kPlainBulletin ||
+         step == RunStep::kColourBulletin || step == RunStep::kWebPage;
+}
+
 }  // namespace
 
 std::string quotedText(std::string_view text) {
@@ -274,8 +281,8 @@ std::string detailLine(const Failure& failure, const RunProgress& progress,
     detail = callTableDetail(failure, progress);
   } else if (progress.step == RunStep::kCallerLog) {
     detail = callerLogDetail(failure, progress);
-  } else if (progress.step == RunStep::kDayTotals &&
-             message != msg::kOutOfStringSpace) {
+  } else if (readsLine9(progress.step) &&
+             (message == msg::kOverflow || message == msg::kTypeMismatch)) {
     detail = "line 9 of VEXTRL.CFG, " +
              quotedText(progress.settings.lastCallers) +
              ", is no number of calls to list (" + std::string(message) +

@@ -162,6 +162,17 @@ const std::vector<DetailCase>& detailCases() {
        {},
        "vextrel: cannot write the colour bulletin C:\\BBS\\TODAY.ANS: Device "
        "fault"},
+      {msg::kAccessError,
+       RunStep::kPutInPlace,
+       {"C:\\BBS\\TODAY.ANS", "/srv/dos/c/BBS/TODAY.ANS", "Permission denied"},
+       "vextrel: cannot replace the colour bulletin C:\\BBS\\TODAY.ANS "
+       "(/srv/dos/c/BBS/TODAY.ANS): Permission denied (the file is read-only "
+       "or a directory, or this user may not use it)"},
+      {msg::kPathNotFound,
+       RunStep::kWebPage,
+       {"/srv/www/bbs/index.html", "", "no directory bbs in /srv/www"},
+       "vextrel: cannot write the web page /srv/www/bbs/index.html: no "
+       "directory bbs in /srv/www"},
       {msg::kInputPastEnd,
        RunStep::kSettings,
        {},
@@ -239,13 +250,15 @@ const std::vector<DetailCase>& detailCases() {
        "list (Type mismatch): write 0 for all of today's calls, or how many "
        "of the last ones to list",
        withLine(9, "1.5%")},
+      // A count on line 9 that does not parse stops the run where the first
+      // bulletin needs it.
       {msg::kOverflow,
        RunStep::kPlainBulletin,
        {},
-       "vextrel: Overflow while writing the plain bulletin C:\\BBS\\TODAY.BBS: "
-       "a text of the bulletin is longer than the program can hold; the "
-       "title is the board name \"Caf\xC3\xA9\" with line 9 of VEXTRL.CFG, "
-       "\"0\""},
+       "vextrel: line 9 of VEXTRL.CFG, \"1E40\", is no number of calls to "
+       "list (Overflow): write 0 for all of today's calls, or how many of the "
+       "last ones to list",
+       withLine(9, "1E40")},
       {msg::kOutOfStringSpace,
        RunStep::kColourBulletin,
        {},

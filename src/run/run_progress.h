@@ -20,6 +20,8 @@ enum class RunStep {
   kDayTotals,       // the day's totals, and how many calls line 9 lists
   kPlainBulletin,   // writing BASE.BBS
   kColourBulletin,  // writing BASE.ANS
+  kWebPage,         // writing the web page VEXTREL_HTML names
+  kPutInPlace,      // putting the files written in place together
 };
 
 // The run's progress, owned by the run and filled as it goes.

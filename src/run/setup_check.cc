@@ -9,6 +9,7 @@
 #include "base/failure.h"
 #include "base/failure_messages.h"
 #include "bulletin/layout.h"
+#include "bulletin/listing.h"
 #include "calls/call_table.h"
 #include "calls/caller_log.h"
 #include "calls/log_date.h"
@@ -21,6 +22,7 @@
 #include "run/failure_detail.h"
 #include "run/run_progress.h"
 #include "run/setup_warnings.h"
+#include "run/web_page_path.h"
 #include "text/code_page_437.h"
 #include "text/number_parse.h"
 #include "text/rounding.h"
@@ -216,16 +218,15 @@ void checkCallerLog(Check& check, CallTable& table) {
         "calls and carry no date");
   } else if (table.callCount() == 0 && !logDate.monthDigits.empty()) {
     check.warnings.push_back(
-        "the caller log's last logon is not today's, " + todayText() +
+        "the caller log's last logon is not today's, " + dateText(today()) +
         ": the bulletins list no calls and carry the last logon's date");
   }
 }
 
-void checkBulletin(Check& check, RunStep step, std::string_view part,
-                   std::string_view extension) {
+// Checks a file the run writes, `dosPath`, in step `step`.
+void checkWritten(Check& check, RunStep step, std::string_view part,
+                  const std::string& dosPath) {
   check.progress.step = step;
-  const std::string dosPath =
-      check.progress.settings.outputBase + std::string(extension);
   const FoundFile found = findFile(dosPath);
   addFile(check, part, dosPath, found,
           found.size ? sizeText(*found.size) + "; a run replaces it"
@@ -234,8 +235,8 @@ void checkBulletin(Check& check, RunStep step, std::string_view part,
 
 void checkTitle(Check& check) {
   const RunProgress& progress = check.progress;
-  const long width =
-      titleWidth(progress.boardName, progress.settings.lastCallers);
+  const Listing listing(progress.settings.lastCallers, 0);
+  const long width = titleWidth(progress.boardName, listing);
   check.text += "Title: the board name " + quotedText(progress.boardName) +
                 ", " + std::to_string(width) + " columns wide\n";
   if (width > kScreenColumns) {
@@ -267,8 +268,18 @@ void checkAll(Check& check) {
     check.progress.step = RunStep::kLocations;
     fillLocations(check.progress.settings.userFileDir, *userRecords, table);
   }
-  checkBulletin(check, RunStep::kPlainBulletin, "plain bulletin", ".BBS");
-  checkBulletin(check, RunStep::kColourBulletin, "colour bulletin", ".ANS");
+  const std::string& base = check.progress.settings.outputBase;
+  checkWritten(check, RunStep::kPlainBulletin, "plain bulletin", base + ".BBS");
+  // A count on line 9 that does not parse stops a run in its first
+  // bulletin, where the bulletin first needs it.
+  const Listing listing(check.progress.settings.lastCallers, table.callCount());
+  if (listing.failsAtCount()) listing.steps();
+  checkWritten(check, RunStep::kColourBulletin, "colour bulletin",
+               base + ".ANS");
+  if (const std::optional<std::string> page = webPagePath()) {
+    check.progress.webPagePath = *page;
+    checkWritten(check, RunStep::kWebPage, "web page", *page);
+  }
   checkTitle(check);
 }
 

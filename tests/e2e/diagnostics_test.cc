@@ -96,6 +96,10 @@ const FailureCase kFailures[] = {
     {"BadBulletinName", settingsFile("", "", "TO+DAY"), "Bad file name",
      "vextrel: cannot write the plain bulletin TO\\+DAY.BBS: a DOS name may "
      "not hold \"\\+\""},
+    {"LastCallersThatDoNotParse", settingsFile("", "", "TODAY", "25", "1.5%"),
+     "Type mismatch",
+     "vextrel: line 9 of VEXTRL.CFG, \"1.5%\", is no number of calls to list "
+     "\\(Type mismatch\\): .*"},
     {"NegativeCallTable", settingsFile("", "", "TODAY", "-1"),
      "Subscript out of range",
      "vextrel: line 8 of VEXTRL.CFG, \"-1\", asks for a call table the "
