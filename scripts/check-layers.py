@@ -34,8 +34,8 @@ LAYERS = ['base', 'platform', 'text', 'logscan', 'calls', 'users', 'bulletin',
 # above may include: its public face. Its other headers are its own.
 HOST_LAYER = 'platform'
 HOST_PUBLIC_HEADERS = frozenset([
-    'clock.h', 'console.h', 'environment.h', 'fault_hook.h', 'files.h',
-    'host_help.h',
+    'clock.h', 'console.h', 'environment.h', 'fault_hook.h', 'file_paths.h',
+    'files.h', 'host_help.h',
     'interrupts.h', 'processors.h', 'thread.h', 'mutex.h',
     'thread_annotations.h'])
 

@@ -1,9 +1,9 @@
-#include "platform/working_directory.h"
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
+
+#include "platform/file_paths.h"
 
 namespace vextrel {
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
+#include "platform/file_paths.h"
 #include "platform/wide_text_windows.h"
-#include "platform/working_directory.h"
 
 namespace vextrel {
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/file_failure.h"
 #include "run/board_name.h"
 #include "run/run_sequence.h"
 #include "run/setup_check.h"
@@ -23,10 +22,10 @@ bool isOption(std::string_view argument) {
 // error when it cannot be written all.
 int printText(const std::string& text, std::string_view what) {
   Console console;
-  const int error = console.tryWrite(text);
-  if (error == 0) return 0;
+  const std::string error = console.tryWrite(text);
+  if (error.empty()) return 0;
   console.writeErrorLine("vextrel: cannot write " + std::string(what) + ": " +
-                         hostErrorText(error));
+                         error);
   return 1;
 }
 

@@ -15,10 +15,8 @@
 #include "calls/log_date.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/dos_path.h"
+#include "platform/file_paths.h"
 #include "platform/files.h"
-#include "platform/host_path.h"
-#include "platform/working_directory.h"
 #include "run/failure_detail.h"
 #include "run/run_progress.h"
 #include "run/setup_warnings.h"
@@ -64,8 +62,7 @@ struct FoundFile {
 // Finds `dosPath` as a run would: resolving it can fail as the run's open
 // would; a file that is there but cannot be read counts as there.
 FoundFile findFile(const std::string& dosPath) {
-  FoundFile found{joinedPath(currentDirectory(), resolveDosPath(dosPath)),
-                  std::nullopt};
+  FoundFile found{hostPathFor(dosPath), std::nullopt};
   try {
     const ReadOnlyFile file(dosPath);
     found.size = file.sizeWhenOpened();
@@ -302,7 +299,7 @@ int checkSetup(std::string_view boardName) {
   if (!failed) {
     check.text += "A run would succeed";
     check.text += check.warnings.empty() ? ".\n" : ", but see the warnings.\n";
-    return console.tryWrite(check.text) == 0 ? 0 : 1;
+    return console.tryWrite(check.text).empty() ? 0 : 1;
   }
   check.text += "A run would fail:\n";
   console.write(check.text);
