@@ -52,7 +52,7 @@ constexpr const char* kOtherHostParts[] = {
     "VEXTREL_DRIVE", "crontab", "man vextrel", "byte for byte", "/srv", "TZ"};
 #else
 constexpr const char* kHostParts[] = {"VEXTREL_DRIVE_C", "crontab",
-                                      "byte for byte", "man vextrel", "TZ"};
+                                      "UTF-8 converted", "man vextrel", "TZ"};
 constexpr const char* kOtherHostParts[] = {"Task Scheduler", "vextrel.txt",
                                            "vextrel.exe"};
 #endif
@@ -64,7 +64,7 @@ TEST(HelpTest, BothSpellingsPrintTheUsageAndTouchNothing) {
   for (const char* part :
        {"Usage: vextrel", "VEXTRL.CFG", "current directory", "CR LF",
         "USERS.DAT", "CALLERS.LOG", "VEXTREL_BOARD_NAME", "\"Example Board\"",
-        "Exit status", "--version"}) {
+        "Exit status", "--version", "--check", "VEXTREL_QUIET"}) {
     EXPECT_NE(help.output.find(part), std::string::npos) << part;
   }
   for (const char* part : kHostParts) {
