@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/interrupts.h"
+#include "support/program.h"
 #include "support/temp_dir.h"
 
 namespace vextrel {
@@ -39,6 +40,12 @@ TEST(InterruptsTest, AStopSignalRemovesTheTemporaryAndEndsTheRunByIt) {
        {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
         SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(strsignal(signal));
+    // qemu-user keeps the host's highest real-time signals for itself and
+    // cannot raise the target's SIGRTMAX, so a cross build's run under it
+    // leaves that one out.
+    if (signal == SIGRTMAX && testing::programCommand("vextrel").size() > 1) {
+      continue;
+    }
     TempDir dir;
     const std::string kept = dir.file("kept");
     const std::string temporary = dir.file(".TODAY.BBS.abcdef");
