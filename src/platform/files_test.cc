@@ -399,6 +399,23 @@ TEST_F(BulletinFileTest, AFailureLeavesThePreviousBulletinAsItWas) {
   }
 }
 
+// A bulletin whose name is as long as a name may be still gets a temporary
+// whose name fits beside it.
+TEST_F(BulletinFileTest, ABulletinOfTheLongestNameIsRenewed) {
+  for (const std::size_t length : {247, 248, 251, 255}) {
+    const std::string name = std::string(length - 4, 'B') + ".BBS";
+    writeFile(dir_.file(name), "old");
+    {
+      Renewal renewal;
+      write(renewal.begin(dir_.file(name)), "new");
+      renewal.putInPlace();
+    }
+    EXPECT_EQ(readFile(dir_.file(name)), "new") << length;
+    EXPECT_EQ(names(), std::vector<std::string>{name});
+    std::filesystem::remove(dir_.file(name));
+  }
+}
+
 TEST_F(BulletinFileTest, AFailedFirstBulletinLeavesNoFile) {
   ScopedFaultHook hook(failCall(FileOperation::kWrite, kDiskFull));
   EXPECT_EQ(failureOf([&] {

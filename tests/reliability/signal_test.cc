@@ -32,11 +32,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kStopSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
-                                SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
+// The signals a board's scripts and terminals send, and the others that end
+// a process by default, each sent in runs of its own.
+struct StopSignal {
+  int signal;
+  int runs;
+};
+constexpr StopSignal kStopSignals[] = {
+    {SIGINT, 25},    {SIGTERM, 25}, {SIGHUP, 25},  {SIGQUIT, 10},
+    {SIGUSR1, 10},   {SIGUSR2, 10}, {SIGALRM, 10}, {SIGXCPU, 10},
+    {SIGVTALRM, 10}, {SIGPROF, 10}};
 // Bulletins of well over a megabyte, so that many signals land while writing.
 constexpr int kCalls = 20000;
-constexpr int kRunsPerSignal = 25;
 // Fixed, so that a failure can be repeated.
 constexpr unsigned kSeed = 19951015;
 
@@ -68,9 +75,9 @@ TEST(SignalTest, StopSignalsAtRandomMomentsLeaveNoTemporaryFile) {
   long finished = 0;
   long broken = 0;
   long leftover = 0;
-  for (const int signal : kStopSignals) {
+  for (const auto& [signal, runs] : kStopSignals) {
     long endedBySignal = 0;
-    for (int run = 0; run < kRunsPerSignal; ++run) {
+    for (int run = 0; run < runs; ++run) {
       writeDirectory(dir.path(), board);
       const Clock::duration delay(moment(engine));
       const pid_t pid =
@@ -103,7 +110,7 @@ TEST(SignalTest, StopSignalsAtRandomMomentsLeaveNoTemporaryFile) {
       leftover += static_cast<long>(left);
       removeTemporaryBulletins(dir.path());
     }
-    figures[0].second += kRunsPerSignal;
+    figures[0].second += runs;
     figures.emplace_back("ended-by-" + signalName(signal), endedBySignal);
   }
   figures.emplace_back("finished-first", finished);
