@@ -29,7 +29,7 @@ failed=0
 # The value of figure $2 in the "RELIABILITY $1 ..." line of log $3 (the
 # reliability tests' by default), or "" without one.
 figure() {
-  sed -n "s/^\([0-9]*: \)\{0,1\}RELIABILITY $1 .* $2=\([0-9]*\).*/\2/p" "${3:-$log}" |
+  sed -n "s/^\([0-9]*: \)\{0,1\}RELIABILITY $1 \(.* \)\{0,1\}$2=\([0-9]*\).*/\3/p" "${3:-$log}" |
     tail -n 1
 }
 
