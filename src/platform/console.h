@@ -53,7 +53,8 @@ class Console {
   bool inputIsTerminal_ = false;
   bool outputIsTerminal_ = false;
   bool coloursSet_ = false;
-  int startColours_ = 0;  // Windows: the console's attributes at the start
+  // Windows: the console's attributes at the start; unused elsewhere.
+  [[maybe_unused]] int startColours_ = 0;
 };
 
 }  // namespace vextrel
