@@ -146,7 +146,7 @@ run_stage valgrind cmake c++ valgrind
 run_stage reliability ctest
 run_stage aarch64 cmake aarch64-linux-gnu-g++ qemu-aarch64
 run_stage armhf cmake arm-linux-gnueabihf-g++ qemu-arm
-run_stage windows cmake x86_64-w64-mingw32-g++-posix wine64
+run_stage windows cmake x86_64-w64-mingw32-g++-posix /usr/lib/wine/wine64
 
 echo
 echo "== Summary ($jobs jobs at once)"
