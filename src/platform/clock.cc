@@ -14,6 +14,7 @@
 #include "base/failure_messages.h"
 #include "platform/fault_hook.h"
 #include "platform/file_errors.h"
+#include "platform/host_call_posix.h"
 
 namespace vextrel {
 
@@ -47,24 +48,9 @@ bool isMissing(int error) {
   return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG;
 }
 
-// Performs `call`, again while interrupted, unless the fault hook fails it.
-template <typename Call>
-ssize_t zoneCall(FileOperation operation, const std::string& path, Call call) {
-  for (;;) {
-    ssize_t result;
-    if (const int fault = injectedFault(operation, path)) {
-      errno = fault;
-      result = -1;
-    } else {
-      result = call();
-    }
-    if (result >= 0 || errno != EINTR) return result;
-  }
-}
-
 // Ends the run when zone file `path` is there but cannot be read whole.
 void checkZoneFile(const std::string& path, const Where& where) {
-  const int fd = static_cast<int>(zoneCall(FileOperation::kOpen, path, [&] {
+  const int fd = static_cast<int>(hostCall(FileOperation::kOpen, path, [&] {
     return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   }));
   if (fd < 0) {
@@ -81,7 +67,7 @@ void checkZoneFile(const std::string& path, const Where& where) {
   // C library.
   char buffer[4096];
   while (error == 0 && S_ISREG(status.st_mode)) {
-    const ssize_t got = zoneCall(FileOperation::kRead, path, [&] {
+    const ssize_t got = hostCall(FileOperation::kRead, path, [&] {
       return read(fd, buffer, sizeof buffer);
     });
     if (got == 0) break;

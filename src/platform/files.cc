@@ -18,6 +18,7 @@
 #include "platform/fault_hook.h"
 #include "platform/file_errors.h"
 #include "platform/file_failure.h"
+#include "platform/host_call_posix.h"
 #include "platform/host_path.h"
 #include "platform/interrupts_posix.h"
 #include "platform/link_target.h"
@@ -31,24 +32,6 @@ namespace {
 
 // How many unique names a bulletin's temporary file may try.
 constexpr int kTemporaryNameTries = 100;
-
-// Performs the host call `call` of `operation`, again as long as it is
-// interrupted. The fault hook, asked under `hookPath` before every try, may
-// fail it instead. Gives the call's result: -1 with errno set on failure.
-template <typename Call>
-ssize_t hostCall(FileOperation operation, std::string_view hookPath,
-                 Call call) {
-  for (;;) {
-    ssize_t result;
-    if (const int fault = injectedFault(operation, hookPath)) {
-      errno = fault;
-      result = -1;
-    } else {
-      result = call();
-    }
-    if (result >= 0 || errno != EINTR) return result;
-  }
-}
 
 int openHost(std::string_view hookPath, const std::string& hostPath, int flags,
              mode_t mode = 0) {
