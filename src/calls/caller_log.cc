@@ -299,13 +299,22 @@ void scanCallerLines(ByteSource& source, const TodaySource& today,
                      const LogReading& reading) {
   CallerLogReader log(source, reading.bufferSize, reading.reading);
   Scan scan{table, logDate, today};
+  bool passing = true;
   while (!log.endOfFile()) {
     // Before today's first logon line only logon lines matter: the others
     // would change slot 0 alone, which is never listed or totalled. The
     // logon lines passed over carry the date of the logon line before
     // them, which the scan holds already, so they change nothing either:
     // passing over them is reading them at once, before the clock moves on.
-    if (table.callCount() == 0 && log.passLinesBeforeNewDate()) continue;
+    // From today's first call on every line is read.
+    if (passing) {
+      if (table.callCount() == 0) {
+        if (log.passLinesBeforeNewDate()) continue;
+      } else {
+        log.endPassing();
+        passing = false;
+      }
+    }
     const LogLine line = log.readLine();
     handleLine(line.text, line.lineClass, scan);
   }

@@ -64,6 +64,11 @@ class CallerLogReader {
   // a new date matter.
   bool passLinesBeforeNewDate() { return reader_.passLinesBeforeStop(); }
 
+  // From now on the caller passes over no more lines: the reader stops
+  // marking what passing over them needs, and passLinesBeforeNewDate()
+  // passes over none. For the scan once today's first call is found.
+  void endPassing() { reader_.endPassing(); }
+
  private:
   // The reader of marked buffers, with the caller log's markers.
   MarkedLineReader reader_;

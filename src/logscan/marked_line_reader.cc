@@ -43,7 +43,7 @@ bool MarkedLineReader::fill() {
       readAhead_->next(buffer_);
     } else {
       readIntoBuffer(source_, buffer_);
-      markBuffer(markers_.stops, buffer_);
+      markBuffer(passing_ ? markers_.stops : BufferMarker(), buffer_);
     }
     limit_ = buffer_.size;
     if (limit_ == 0 || buffer_.endMark) ended_ = true;
@@ -74,7 +74,13 @@ void MarkedLineReader::findNextZero() {
       zero ? static_cast<std::size_t>(zero - buffer_.bytes.data()) : limit_;
 }
 
+void MarkedLineReader::endPassing() {
+  passing_ = false;
+  if (readAhead_) readAhead_->leaveStopsUnmarked();
+}
+
 bool MarkedLineReader::passLinesBeforeStop() {
+  if (!passing_) return false;
   const std::size_t plainEnd = std::min(buffer_.plainEnd, limit_);
   if (position_ >= plainEnd) return false;
   const std::size_t stop = buffer_.marks.stops.next(position_, plainEnd);

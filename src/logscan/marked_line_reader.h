@@ -85,6 +85,11 @@ class MarkedLineReader {
   // end the run at.
   bool passLinesBeforeStop();
 
+  // From now on the caller passes over no more lines, so the buffers read
+  // after this are not marked with stops, and passLinesBeforeStop() passes
+  // over nothing.
+  void endPassing();
+
   // The stops the stop marker marked on the buffer.
   const ByteMarks& bufferStops() const { return buffer_.marks.stops; }
 
@@ -149,6 +154,8 @@ class MarkedLineReader {
   // behind position_ once the reader has moved past it.
   std::size_t nextZero_ = 0;
   bool ended_ = false;
+  // endPassing() was not called.
+  bool passing_ = true;
   // The buffer ended right after a line-ending CR: an LF that starts the
   // next buffer still belongs to that line end.
   bool lineFeedPending_ = false;

@@ -193,6 +193,40 @@ TEST(MarkedLineReaderTest,
   }
 }
 
+TEST(MarkedLineReaderTest, AfterEndPassingEveryLineIsReadAndNoStopMarked) {
+  std::string file;
+  for (int i = 0; i < 2000; ++i) file += i % 7 == 0 ? "#x\r\n" : "line\r\n";
+  for (const Reading reading : kBothReadings) {
+    StringSource source(file, 100);
+    MarkedLineReader reader(source, 64, reading, {markEachHash, {}});
+    // Passes over lines up to the third line with a stop, then reads every
+    // line.
+    for (int stops = 0; stops < 3;) {
+      if (reader.passLinesBeforeStop()) continue;
+      stops += reader.readLine().text == "#x";
+    }
+    reader.endPassing();
+    std::size_t read = 0;
+    std::size_t stopsMarked = 0;
+    while (!reader.endOfFile()) {
+      EXPECT_FALSE(reader.passLinesBeforeStop());
+      const MarkedLineReader::Line line = reader.readLine();
+      EXPECT_EQ(line.text, read % 7 == 6 ? "#x" : "line") << read;
+      // The buffers read in line after endPassing have no stops; those
+      // read ahead before it may.
+      if (reading == Reading::kInLine &&
+          line.offset != MarkedLineReader::kCopied) {
+        stopsMarked += reader.bufferStops().next(
+                           line.offset, line.offset + line.text.size()) <
+                       line.offset + line.text.size();
+      }
+      ++read;
+    }
+    EXPECT_EQ(read, 2000u - 15);
+    EXPECT_LE(stopsMarked, 1u);
+  }
+}
+
 // True when `part` is `whole` with some lines left out.
 bool isPartOf(const Lines& part, const Lines& whole) {
   std::size_t at = 0;

@@ -145,7 +145,9 @@ void ReadAhead::markPiece(Piece& piece) {
   if (piece.failure) return;
   try {
     if (injectedThreadFault(ThreadOperation::kAllocate)) throw std::bad_alloc();
-    markBuffer(marker_, piece.buffer);
+    markBuffer(
+        stopsWanted_.load(std::memory_order_relaxed) ? marker_ : BufferMarker(),
+        piece.buffer);
     if (placesMarker_ && placesWanted_.load(std::memory_order_relaxed)) {
       markPlaces(placesMarker_, piece.buffer);
     }

@@ -74,6 +74,12 @@ class ReadAhead {
     placesWanted_.store(true, std::memory_order_relaxed);
   }
 
+  // From now on the threads leave the stops of the buffers they read
+  // unmarked: for a reader that passes over no more lines.
+  void leaveStopsUnmarked() {
+    stopsWanted_.store(false, std::memory_order_relaxed);
+  }
+
   // How many threads started; for tests.
   int threads() const { return static_cast<int>(threads_.size()); }
 
@@ -121,6 +127,9 @@ class ReadAhead {
   // markPlacesAhead() was called. Only a hint to the threads: a buffer
   // they did not mark the places of is marked by the reader.
   std::atomic<bool> placesWanted_ = false;
+  // leaveStopsUnmarked() was not called yet. Only a hint too: the reader
+  // passes over no lines once it called it, whatever the stops.
+  std::atomic<bool> stopsWanted_ = true;
   // Held while the source is read, so that each read takes the bytes after
   // those of the read before it and pieces are numbered in file order.
   Mutex sourceMutex_;
