@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -34,6 +35,19 @@ struct PendingLogoff {
   bool pending = false;
 };
 
+// The bytes of a logon line from its month to its year: kDateLength, fewer
+// when the line ends first.
+struct DateBytes {
+  std::array<char, kDateLength> bytes;
+  std::size_t size = 0;
+
+  std::string_view text() const { return {bytes.data(), size}; }
+  void assign(std::string_view date) {
+    std::copy(date.begin(), date.end(), bytes.begin());
+    size = date.size();
+  }
+};
+
 // What the scan carries from line to line.
 struct Scan {
   CallTable& table;
@@ -47,7 +61,7 @@ struct Scan {
   // The bytes from the month to the year of the last logon line, and
   // whether it was dated today; the log date is made of them at the end.
   bool anyLogon = false;
-  Text lastDateBytes = {};
+  DateBytes lastDate = {};
   bool lastDatedToday = false;
   // The name of the last month that a logon line's month digits named.
   std::string_view lastMonthName = {};
@@ -116,10 +130,34 @@ bool datesEqual(const DateDigits& digits, std::string_view expected) {
   return expected.empty();
 }
 
+// The eight bytes at `at`.
+std::uint64_t wordAt(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// True when `dateBytes`, the bytes of a logon line from its month to its
+// year, are month + "-" + day + "-" + year of `expected`: datesEqual of
+// their digits, a whole date compared at once.
+bool isDate(std::string_view dateBytes, std::string_view expected) {
+  static_assert(kDateLength == sizeof(std::uint64_t));
+  if (dateBytes.size() != kDateLength || expected.size() != kDateLength) {
+    return datesEqual(digitsOf(dateBytes), expected);
+  }
+  // The month, day and year bytes; those between them are not compared.
+  constexpr std::array<unsigned char, kDateLength> kDigitBytes = {
+      0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0xFF};
+  std::uint64_t digits;
+  std::memcpy(&digits, kDigitBytes.data(), sizeof digits);
+  return ((wordAt(dateBytes.data()) ^ wordAt(expected.data())) & digits) == 0 &&
+         expected[2] == '-' && expected[5] == '-';
+}
+
 // The log date of the last logon line the scan read.
 void keepLogDate(const Scan& scan) {
   if (!scan.anyLogon) return;
-  const DateDigits digits = digitsOf(scan.lastDateBytes);
+  const DateDigits digits = digitsOf(scan.lastDate.text());
   scan.logDate.monthDigits = digits.month;
   if (!scan.lastMonthName.empty()) scan.logDate.monthName = scan.lastMonthName;
   scan.logDate.dayDigits = digits.day;
@@ -129,26 +167,25 @@ void keepLogDate(const Scan& scan) {
 // Keeps the date of the logon line whose keyword stands at `keyword` and
 // tells whether it is today, read in the century of today.
 bool keepDateOfLogon(std::string_view line, long keyword, Scan& scan) {
-  Text today = scan.today();
+  const std::string_view today = scan.today();
   const bool sameToday = sameDateText(today, scan.lastToday);
   if (!sameToday) {
     scan.todayAsLogDate = joinText(leftText(today, 6), rightText(today, 2));
-    scan.lastToday = std::move(today);
+    scan.lastToday.assign(today);
   }
   // Most logon lines carry the date of the one before, which the log date
   // holds already.
   const std::string_view dateBytes =
       fieldAt(line, keyword + kMonthOffset, kDateLength);
   if (sameToday && scan.anyLogon &&
-      sameDateText(dateBytes, scan.lastDateBytes)) {
+      sameDateText(dateBytes, scan.lastDate.text())) {
     return scan.lastDatedToday;
   }
   scan.anyLogon = true;
-  scan.lastDateBytes.assign(dateBytes);
-  const DateDigits digits = digitsOf(dateBytes);
-  const std::string_view monthName = monthNameOf(digits.month);
+  scan.lastDate.assign(dateBytes);
+  const std::string_view monthName = monthNameOf(dateBytes.substr(0, 2));
   if (!monthName.empty()) scan.lastMonthName = monthName;
-  scan.lastDatedToday = datesEqual(digits, scan.todayAsLogDate);
+  scan.lastDatedToday = isDate(dateBytes, scan.todayAsLogDate);
   return scan.lastDatedToday;
 }
 
@@ -271,7 +308,7 @@ TodaySource clockToday() {
       date = now;
       text = dateText(now);
     }
-    return text;
+    return std::string_view(text);
   };
 }
 
@@ -314,6 +351,16 @@ void scanCallerLines(ByteSource& source, const TodaySource& today,
         log.endPassing();
         passing = false;
       }
+    }
+    if (!passing && log.readPlainLines([&scan](const LogLine& line) {
+          const LineKind kind = line.lineClass.kind;
+          if (kind == LineKind::kLogon || kind == LineKind::kLogoff) {
+            handleLine(line.text, line.lineClass, scan);
+          } else {
+            addActivity(kind, scan.table.currentCall());
+          }
+        })) {
+      continue;
     }
     const LogLine line = log.readLine();
     handleLine(line.text, line.lineClass, scan);

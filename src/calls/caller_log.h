@@ -16,8 +16,9 @@
 
 namespace vextrel {
 
-// Today's date as "MM-DD-YYYY", asked for at each logon line that is read.
-using TodaySource = std::function<Text()>;
+// Today's date as "MM-DD-YYYY", asked for at each logon line that is read;
+// the text stays valid until the next call.
+using TodaySource = std::function<std::string_view()>;
 
 // Hours x 60 + minutes of a time text "HH:MM"; the middle is not examined.
 float minuteOfDay(std::string_view time);

@@ -91,7 +91,7 @@ Scanned scanLog(const std::string& log, const TodaySource& today) {
 }
 
 Scanned scanLog(const std::string& log, std::string_view today = kToday) {
-  return scanLog(log, [today] { return Text(today); });
+  return scanLog(log, [today] { return today; });
 }
 
 TEST(MinuteOfDay, ReadsHoursFromTheFirstTwoAndMinutesFromTheLastTwo) {
@@ -263,10 +263,12 @@ TEST(ScanCallerLines, ComparesTheLogDateWithTodayInTheSameCentury) {
 TEST(ScanCallerLines, AsksForTodayAtEachLogonLine) {
   const std::vector<std::string> days = {"03-07-1995", "03-08-1995"};
   std::size_t asked = 0;
-  const Scanned scanned =
-      scanLog(logOf({logon("Moth", "03-07-95", "23:58"), "Downloaded file: A",
-                     logon("Owl", "03-08-95", "00:01")}),
-              [&] { return Text(days[std::min(asked++, days.size() - 1)]); });
+  const Scanned scanned = scanLog(
+      logOf({logon("Moth", "03-07-95", "23:58"), "Downloaded file: A",
+             logon("Owl", "03-08-95", "00:01")}),
+      [&] {
+        return std::string_view(days[std::min(asked++, days.size() - 1)]);
+      });
   EXPECT_EQ(asked, 2u);
   EXPECT_EQ(scanned.table.callCount(), 2u);
 }
@@ -310,7 +312,7 @@ std::string scanOutcome(const std::string& log, std::size_t bufferSize,
     CallTable table(50);
     LogDate date;
     const std::string failure = failureOf([&] {
-      scanCallerLines(source, [] { return Text(kToday); }, table, date,
+      scanCallerLines(source, [] { return kToday; }, table, date,
                       {bufferSize, reading});
     });
     outcomes[static_cast<int>(reading)] =
@@ -583,8 +585,7 @@ std::string logOfABusyDay(int calls) {
 std::vector<std::string> callsReadAhead(const std::string& log) {
   testing::StringSource source(log);
   Scanned scanned{CallTable(50), LogDate{}};
-  scanCallerLines(source, [] { return Text(kToday); }, scanned.table,
-                  scanned.logDate,
+  scanCallerLines(source, [] { return kToday; }, scanned.table, scanned.logDate,
                   {kSmallBuffer, CallerLogReader::Reading::kAhead});
   return scanned.calls();
 }
@@ -628,7 +629,7 @@ TEST(ScanCallerLines, NoMemoryOnAReadingThreadEndsTheScanAfterItsCalls) {
     testing::StringSource source(log);
     Scanned scanned{CallTable(50), LogDate{}};
     EXPECT_THROW(
-        scanCallerLines(source, [] { return Text(kToday); }, scanned.table,
+        scanCallerLines(source, [] { return kToday; }, scanned.table,
                         scanned.logDate,
                         {kSmallBuffer, CallerLogReader::Reading::kAhead}),
         std::bad_alloc);

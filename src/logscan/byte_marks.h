@@ -50,6 +50,12 @@ class ByteMarks {
   // `limit`; `limit` is at most the size of the bytes marked.
   std::size_t last(std::size_t from, std::size_t limit) const;
 
+  // Calls `visit(position)` for each marked position at or after `from`
+  // and before `limit`, in order, until it returns false. Inline: a reader
+  // goes through a buffer's marks with it.
+  template <typename Visit>
+  void forEachFrom(std::size_t from, std::size_t limit, Visit visit) const;
+
   // The first marked position at or after `from` and before `limit`, else
   // `limit`; `limit` is at most the size of the bytes marked.
   std::size_t next(std::size_t from, std::size_t limit) const {
@@ -83,6 +89,23 @@ void ByteMarks::mark(std::string_view bytes, MarkWord markWord,
     if (markTail(bytes, position)) {
       words_[position / 64] |= std::uint64_t{1} << (position % 64);
     }
+  }
+}
+
+template <typename Visit>
+void ByteMarks::forEachFrom(std::size_t from, std::size_t limit,
+                            Visit visit) const {
+  if (from >= limit) return;
+  const std::size_t lastWord = (limit - 1) / 64;
+  std::size_t word = from / 64;
+  std::uint64_t bits = words_[word] & (~std::uint64_t{0} << (from % 64));
+  for (;;) {
+    for (; bits != 0; bits &= bits - 1) {
+      const std::size_t position = word * 64 + std::countr_zero(bits);
+      if (position >= limit || !visit(position)) return;
+    }
+    if (word == lastWord) return;
+    bits = words_[++word];
   }
 }
 

@@ -56,6 +56,19 @@ class CallerLogReader {
     return {line.text, classifyLogLine(line, reader_)};
   }
 
+  // Reads the lines of the buffer that its marks alone tell apart, calling
+  // `visit(line)` with each LogLine in order, as readLine() would give
+  // them; readLine() reads the others. True when it read any. Inline: it
+  // is the loop over most lines of the log.
+  template <typename Visit>
+  bool readPlainLines(Visit visit) {
+    const ReaderMarks& places = reader_.bufferPlaces();
+    return reader_.readPlainLines(
+        [&](std::string_view text, std::size_t offset) {
+          visit(LogLine{text, classifyMarkedLine(text, offset, places)});
+        });
+  }
+
   // Passes over lines up to the next logon line whose date is not that of
   // the logon line before it, as far as the reader can tell them apart at
   // once; true when it passed over any. It never passes the end of the file,

@@ -33,28 +33,14 @@ inline MarkedLineReader::Markers callerLogMarkers() {
   return {markLogonStops, markKeywordPlaces};
 }
 
-// classifyLine of `read`, the line that `log`, whose buffers are marked by
-// callerLogMarkers, has just read. Inline: it runs for each line.
-inline LineClass classifyLogLine(const MarkedLineReader::Line& read,
-                                 MarkedLineReader& log) {
-  const std::string_view line = read.text;
-  if (read.offset == MarkedLineReader::kCopied) return classifyLine(line);
+// classifyLine of `line`, a view of a buffer at `offset` whose places
+// `marks` holds, marked by callerLogMarkers. A keyword of the buffer that
+// starts in a line which is a view of it ends in the line too, as no
+// keyword holds a CR, so the places tell the line alone. Inline: it runs
+// for each line.
+inline LineClass classifyMarkedLine(std::string_view line, std::size_t offset,
+                                    const ReaderMarks& marks) {
   if (isSeparatorLine(line)) return {LineKind::kSeparator, 0};
-  // A keyword of the buffer that starts in a line which is a view of it
-  // ends in the line too, as no keyword holds a CR. The logon keyword comes
-  // before all others, and the first one of a line with stops is a stop, so
-  // such a logon line is told by its stops alone, and the places of its
-  // buffer need not be marked. Where they are marked, they hold the logon
-  // keywords too, and tell the line alone.
-  const std::size_t offset = read.offset;
-  const std::size_t end = offset + line.size();
-  if (!log.placesMarked()) {
-    const std::size_t logon = log.bufferStops().next(offset, end);
-    if (logon < end) {
-      return {LineKind::kLogon, static_cast<long>(logon - offset) + 1};
-    }
-  }
-  const ReaderMarks& marks = log.bufferPlaces();
   const std::uint8_t* kinds = marks.values.data();
   LineClass found;
   if (line.size() <= 64) {
@@ -65,11 +51,33 @@ inline LineClass classifyLogLine(const MarkedLineReader::Line& read,
     }
     return found;
   }
+  const std::size_t end = offset + line.size();
   for (std::size_t place = marks.places.next(offset, end); place < end;
        place = marks.places.next(place + 1, end)) {
     keepKeyword(static_cast<LineKind>(kinds[place]), place - offset, found);
   }
   return found;
+}
+
+// classifyLine of `read`, the line that `log`, whose buffers are marked by
+// callerLogMarkers, has just read. Inline: it runs for each line.
+inline LineClass classifyLogLine(const MarkedLineReader::Line& read,
+                                 MarkedLineReader& log) {
+  const std::string_view line = read.text;
+  if (read.offset == MarkedLineReader::kCopied) return classifyLine(line);
+  // The logon keyword comes before all others, and the first one of a line
+  // with stops is a stop, so such a logon line is told by its stops alone,
+  // and the places of its buffer need not be marked. Where they are
+  // marked, they hold the logon keywords too.
+  const std::size_t offset = read.offset;
+  if (!log.placesMarked() && !isSeparatorLine(line)) {
+    const std::size_t end = offset + line.size();
+    const std::size_t logon = log.bufferStops().next(offset, end);
+    if (logon < end) {
+      return {LineKind::kLogon, static_cast<long>(logon - offset) + 1};
+    }
+  }
+  return classifyMarkedLine(line, offset, log.bufferPlaces());
 }
 
 }  // namespace vextrel

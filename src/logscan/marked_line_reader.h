@@ -5,6 +5,7 @@
 #ifndef VEXTREL_LOGSCAN_MARKED_LINE_READER_H_
 #define VEXTREL_LOGSCAN_MARKED_LINE_READER_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "logscan/byte_marks.h"
 #include "logscan/marked_buffer.h"
 #include "logscan/reading.h"
+#include "text/line_rules.h"
 #include "text/text.h"
 
 namespace vextrel {
@@ -77,6 +79,14 @@ class MarkedLineReader {
     skipLineFeed();
     return line;
   }
+
+  // Reads the lines that the buffer's marks alone tell apart, up to the
+  // last that ends before the buffer's last byte, calling
+  // `visit(text, offset)` for each, in order, with what readLine() would
+  // give for it; the others are left to readLine(). Inline: it is the
+  // reader's loop over most lines of a large file. True when it read any.
+  template <typename Visit>
+  bool readPlainLines(Visit visit);
 
   // Passes over the lines before the next one that holds a stop of
   // bufferStops(), as far as the buffer's marks alone tell its lines apart,
@@ -162,6 +172,26 @@ class MarkedLineReader {
   // The line being read when it cannot be a view of the buffer.
   std::string line_;
 };
+
+template <typename Visit>
+bool MarkedLineReader::readPlainLines(Visit visit) {
+  // Before the plain end every CR ends a line and no line holds a zero
+  // byte or runs too long: each line is the bytes up to its CR, after the
+  // LF that may follow the CR before it. The line whose CR is the buffer's
+  // last byte is left to readLine, which knows whether an LF follows.
+  const std::size_t plainEnd = std::min(buffer_.plainEnd, limit_);
+  const char* bytes = buffer_.bytes.data();
+  const std::size_t first = position_;
+  std::size_t start = position_;
+  buffer_.lineEnds.forEachFrom(position_, plainEnd, [&](std::size_t end) {
+    if (end + 1 >= limit_) return false;
+    visit(std::string_view(bytes + start, end - start), start);
+    start = end + 1 + (bytes[end + 1] == kLineFeed);
+    return true;
+  });
+  position_ = start;
+  return start != first;
+}
 
 }  // namespace vextrel
 
