@@ -56,6 +56,49 @@ class ByteMarks {
   template <typename Visit>
   void forEachFrom(std::size_t from, std::size_t limit, Visit visit) const;
 
+  // Goes through the marks from a position on, one at a time, for a reader
+  // that asks for them in order. Inline: a reader asks for each mark.
+  class Cursor {
+   public:
+    // At the first mark at or after `from`; `marks` must outlive it.
+    Cursor(const ByteMarks& marks, std::size_t from)
+        : words_(marks.words_.data()),
+          lastWord_(marks.words_.size() - 1),
+          word_(from / 64),
+          bits_(words_[word_] & (~std::uint64_t{0} << (from % 64))) {
+      settle();
+    }
+
+    // The marked position it is at; kEnd past the last.
+    std::size_t position() const { return position_; }
+
+    // Moves on to the next mark.
+    void advance() {
+      bits_ &= bits_ - 1;
+      settle();
+    }
+
+    static constexpr std::size_t kEnd = ~std::size_t{0};
+
+   private:
+    void settle() {
+      while (bits_ == 0) {
+        if (word_ == lastWord_) {
+          position_ = kEnd;
+          return;
+        }
+        bits_ = words_[++word_];
+      }
+      position_ = word_ * 64 + std::countr_zero(bits_);
+    }
+
+    const std::uint64_t* words_;
+    std::size_t lastWord_;
+    std::size_t word_;
+    std::uint64_t bits_;
+    std::size_t position_ = kEnd;
+  };
+
   // The first marked position at or after `from` and before `limit`, else
   // `limit`; `limit` is at most the size of the bytes marked.
   std::size_t next(std::size_t from, std::size_t limit) const {

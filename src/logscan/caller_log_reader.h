@@ -62,10 +62,10 @@ class CallerLogReader {
   // is the loop over most lines of the log.
   template <typename Visit>
   bool readPlainLines(Visit visit) {
-    const ReaderMarks& places = reader_.bufferPlaces();
+    MarkedLineClassifier lines(reader_.bufferPlaces(), reader_.position());
     return reader_.readPlainLines(
         [&](std::string_view text, std::size_t offset) {
-          visit(LogLine{text, classifyMarkedLine(text, offset, places)});
+          visit(LogLine{text, lines.classify(text, offset)});
         });
   }
 

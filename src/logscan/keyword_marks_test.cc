@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "logscan/caller_log_reader.h"
 #include "support/log_keywords.h"
 #include "support/memory_streams.h"
 
@@ -32,6 +33,31 @@ void expectSameClasses(const std::string& log, std::size_t bufferSize) {
     ASSERT_EQ(found.keywordPosition, expected.keywordPosition)
         << "[" << line << "] buffer " << bufferSize;
   }
+}
+
+// Reads `log` as the scan does once it reads every line, the lines that
+// the marks tell apart in one go and the others one by one, and checks
+// that it gets the lines that readLine gives, each with the class that
+// classifyLine gives it.
+void expectSamePlainLines(const std::string& log, std::size_t bufferSize) {
+  StringSource lineByLine(log);
+  MarkedLineReader expected(lineByLine, bufferSize);
+  StringSource source(log);
+  CallerLogReader reader(source, bufferSize);
+  const auto check = [&](const LogLine& line) {
+    ASSERT_FALSE(expected.endOfFile()) << "buffer " << bufferSize;
+    ASSERT_EQ(line.text, expected.readLine().text) << "buffer " << bufferSize;
+    const LineClass wanted = classifyLine(line.text);
+    ASSERT_EQ(line.lineClass.kind, wanted.kind)
+        << "[" << line.text << "] buffer " << bufferSize;
+    ASSERT_EQ(line.lineClass.keywordPosition, wanted.keywordPosition)
+        << "[" << line.text << "] buffer " << bufferSize;
+  };
+  while (!reader.endOfFile()) {
+    if (reader.readPlainLines(check)) continue;
+    check(reader.readLine());
+  }
+  EXPECT_TRUE(expected.endOfFile()) << "buffer " << bufferSize;
 }
 
 TEST(ClassifyLogLine, ClassifiesEachLineAsClassifyLineDoes) {
@@ -65,6 +91,7 @@ TEST(ClassifyLogLine, ClassifiesEachLineAsClassifyLineDoes) {
       "Loss of carrier\0 detected\r\n"s;
   for (std::size_t bufferSize = 1; bufferSize <= log.size() + 1; ++bufferSize) {
     expectSameClasses(log, bufferSize);
+    expectSamePlainLines(log, bufferSize);
   }
 }
 
@@ -101,8 +128,11 @@ TEST(ClassifyLogLine, AgreesWithClassifyLineOnRandomLogs) {
   for (int i = 0; i < 300; ++i) {
     std::string log;
     for (int n = 0; n < 200; ++n) log += pieces[pieceOf(random)];
-    expectSameClasses(log, bufferOf(random));
+    const std::size_t bufferSize = bufferOf(random);
+    expectSameClasses(log, bufferSize);
     expectSameClasses(log, kLargeFileBufferSize);
+    expectSamePlainLines(log, bufferSize);
+    expectSamePlainLines(log, kLargeFileBufferSize);
   }
 }
 

@@ -100,6 +100,9 @@ class MarkedLineReader {
   // over nothing.
   void endPassing();
 
+  // Where the next line starts in the buffer the reader holds.
+  std::size_t position() const { return position_; }
+
   // The stops the stop marker marked on the buffer.
   const ByteMarks& bufferStops() const { return buffer_.marks.stops; }
 
