@@ -1,9 +1,9 @@
 #include "users/locations.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/files.h"
@@ -15,8 +15,9 @@ namespace vextrel {
 
 namespace {
 
-// Records fetched by one read of the user file.
-constexpr std::uint64_t kRecordsPerRead = 256;
+// Records fetched by one read of the user file: 256 KiB, few host calls
+// for a large file, and still in the CPU's cache as they are taken in.
+constexpr std::uint64_t kRecordsPerRead = 1024;
 
 // More records than any file can hold, so that offsets never overflow.
 constexpr std::uint64_t kMostRecords = std::uint64_t{1} << 48;
@@ -37,35 +38,33 @@ std::uint64_t lastRecordToRead(float userRecordCount) {
 template <typename Visit>
 void forEachRunOfRecords(UserFile& file, std::uint64_t lastRecord,
                          Visit visit) {
-  std::vector<char> buffer(kRecordsPerRead * kUserRecordSize);
+  // Not zeroed first: what a read leaves short is zeroed after it.
+  const std::unique_ptr<char[]> buffer(
+      new char[kRecordsPerRead * kUserRecordSize]);
   for (std::uint64_t first = 1; first <= lastRecord; first += kRecordsPerRead) {
     const std::uint64_t records =
         std::min(kRecordsPerRead, lastRecord - first + 1);
     const std::size_t wanted = records * kUserRecordSize;
     const std::size_t got =
-        file.readAt((first - 1) * kUserRecordSize, buffer.data(), wanted);
-    std::fill(buffer.begin() + got, buffer.begin() + wanted, 0);
+        file.readAt((first - 1) * kUserRecordSize, buffer.get(), wanted);
+    std::fill(buffer.get() + got, buffer.get() + wanted, 0);
     const std::size_t present = (got + kUserRecordSize - 1) / kUserRecordSize;
-    visit(first, buffer.data(), present);
+    visit(first, buffer.get(), present);
     if (got < wanted) return;
   }
 }
 
 // Takes the `count` records from `bytes`, numbered from `first`, into
-// `index`, all but those with an empty name.
+// `index`, all but those with an empty name; `records` is room for them.
 void keepRecords(std::uint64_t first, const char* bytes, std::size_t count,
+                 std::vector<RecordIndex::Record>& records,
                  RecordIndex& index) {
-  std::vector<std::array<char, kUserFieldSize>> lowered(count);
-  std::vector<RecordIndex::Record> records;
-  records.reserve(count);
+  records.clear();
   for (std::size_t i = 0; i < count; ++i) {
     const UserRecord record = parseUserRecord(bytes + i * kUserRecordSize);
-    if (record.name.empty()) continue;
-    std::transform(record.name.begin(), record.name.end(), lowered[i].begin(),
-                   lowerByte);
-    records.push_back({first + i,
-                       std::string_view(lowered[i].data(), record.name.size()),
-                       record.city});
+    if (!record.name.empty()) {
+      records.push_back({first + i, record.name, record.city});
+    }
   }
   index.addAll(records);
 }
@@ -88,10 +87,12 @@ void fillLocations(std::string_view userFileDir, float userRecordCount,
   const std::uint64_t lastRecord = lastRecordToRead(userRecordCount);
   const bool anyCall = table.callCount() > 0;
   RecordIndex index(anyCall ? lastRecord : 0);
+  std::vector<RecordIndex::Record> records;
+  if (anyCall) records.reserve(kRecordsPerRead);
   forEachRunOfRecords(
       file, lastRecord,
-      [&](std::uint64_t first, const char* records, std::size_t count) {
-        if (anyCall) keepRecords(first, records, count, index);
+      [&](std::uint64_t first, const char* bytes, std::size_t count) {
+        if (anyCall) keepRecords(first, bytes, count, records, index);
       });
   // Without a record read no call gets a city, not even the override caller.
   if (lastRecord == 0) return;

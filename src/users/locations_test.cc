@@ -61,6 +61,14 @@ TEST(FillLocations, GivesEachCallTheCityOfTheLastRecordItsNameContains) {
        riderAyr + mothDenton,
        {"Moth Rider", "Behemoth"},
        {"Denton", "Denton"}},
+      {"a title before the name, in other letter case, and a stranger",
+       mothDenton + userRecord("Night Owl", "Hoot"),
+       {"Sir NIGHT OWL", "Lady moth of the Deep", "Stranger Danger"},
+       {"Hoot", "Denton", ""}},
+      {"a deleted record between two of the same name",
+       mothDenton + std::string(256, '\0') + userRecord("MOTH", "Ayr"),
+       {"behemoth"},
+       {"Ayr"}},
       {"letters A to Z compared without case",
        userRecord("NIGHT OWL", "Hoot"),
        {"Night Owl", "the night owl's kin", "Night"},
@@ -128,14 +136,16 @@ TEST(FillLocations, GivesEachCallTheCityOfTheLastRecordItsNameContains) {
 
 TEST(FillLocations, FindsTheLastMatchAcrossManyReads) {
   std::string userFile;
-  for (int i = 1; i <= 700; ++i) {
+  // Past more than two reads of the file, a name repeated in the last.
+  for (int i = 1; i <= 2500; ++i) {
     const std::string name =
-        i == 300 || i == 650 ? "Owl" : "user" + std::to_string(i);
+        i == 300 || i == 2050 ? "Owl" : "user" + std::to_string(i);
     userFile += userRecord(name, "city" + std::to_string(i));
   }
-  EXPECT_EQ(
-      citiesOf(userFile, {"user599", "user1", "Night Owl", "user701"}),
-      (std::vector<std::string>{"city599", "city1", "city650", "city70"}));
+  EXPECT_EQ(citiesOf(userFile, {"user599", "user1", "Night Owl", "user2501",
+                                "user1024", "user1025"}),
+            (std::vector<std::string>{"city599", "city1", "city2050", "city250",
+                                      "city1024", "city1025"}));
 }
 
 TEST(FillLocations, ReadsPastTheEndAsZeroBytes) {
@@ -232,7 +242,7 @@ TEST(FillLocations, AgreesWithTestingEveryRecordAgainstEveryCall) {
     return text;
   };
   for (int round = 0; round < 300; ++round) {
-    const int records = round == 0 ? 700 : pick(0, 40);
+    const int records = round == 0 ? 2500 : pick(0, 40);
     std::string userFile;
     for (int r = 0; r < records; ++r) {
       std::string name =

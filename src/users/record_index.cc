@@ -1,8 +1,12 @@
 #include "users/record_index.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 #include <new>
+
+#include "text/text.h"
 
 namespace vextrel {
 
@@ -35,12 +39,6 @@ std::uint64_t hashStep(std::uint64_t hash, char byte) {
   return (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
 }
 
-std::uint64_t hashOf(std::string_view text) {
-  std::uint64_t hash = kHashStart;
-  for (const char byte : text) hash = hashStep(hash, byte);
-  return hash;
-}
-
 // FNV-1a spreads its low bits poorly; this mixes all of them in.
 std::uint64_t mixed(std::uint64_t hash) {
   hash ^= hash >> 31;
@@ -54,16 +52,16 @@ std::uint64_t filterBits(std::uint64_t mix) {
 }
 
 // Calls `visit(hash, text)` for every text of at most `longest` bytes that
-// stands in `name`, shorter texts first, so that the hashes of the texts at
-// all starts grow together, one byte at a time.
+// stands in `name`: the texts at each start in turn, each one byte longer
+// than the one before, so that its hash follows from the shorter one's.
 template <typename Visit>
 void forEachPartOf(std::string_view name, std::size_t longest, Visit visit) {
-  std::vector<std::uint64_t> hashes(name.size(), kHashStart);
-  longest = std::min(longest, name.size());
-  for (std::size_t length = 1; length <= longest; ++length) {
-    for (std::size_t start = 0; start + length <= name.size(); ++start) {
-      hashes[start] = hashStep(hashes[start], name[start + length - 1]);
-      visit(hashes[start], name.substr(start, length));
+  for (std::size_t start = 0; start < name.size(); ++start) {
+    const std::size_t most = std::min(longest, name.size() - start);
+    std::uint64_t hash = kHashStart;
+    for (std::size_t length = 1; length <= most; ++length) {
+      hash = hashStep(hash, name[start + length - 1]);
+      visit(hash, name.substr(start, length));
     }
   }
 }
@@ -81,35 +79,51 @@ RecordIndex::RecordIndex(std::uint64_t records) {
 }
 
 void RecordIndex::addAll(std::span<const Record> records) {
-  std::vector<std::uint64_t> hashes(records.size());
+  added_.clear();
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    hashes[i] = hashOf(records[i].lowerName);
-    __builtin_prefetch(&slots_[mixed(hashes[i]) & mask]);
+  for (const Record& record : records) {
+    added_.push_back(appendTexts(record));
+    __builtin_prefetch(&slots_[mixed(added_.back().hash) & mask]);
   }
   for (std::size_t i = 0; i < records.size(); ++i) {
-    addHashed(hashes[i], records[i]);
+    addHashed(added_[i], records[i].number);
   }
 }
 
-void RecordIndex::addHashed(std::uint64_t hash, const Record& record) {
-  const std::string_view lowerName = record.lowerName;
-  nameLengths_ |= std::uint32_t{1} << lowerName.size();
-  std::size_t index = indexOf(hash, lowerName);
+RecordIndex::Added RecordIndex::appendTexts(const Record& record) {
+  // The name lower-cased and then the city, put together here so that
+  // texts_ takes them in one append.
+  std::array<char, kLongestName + 255> texts;
+  const std::size_t nameLength = std::min(record.name.size(), kLongestName);
+  const std::size_t cityLength = std::min<std::size_t>(record.city.size(), 255);
+  std::uint64_t hash = kHashStart;
+  for (std::size_t i = 0; i < nameLength; ++i) {
+    texts[i] = lowerByte(record.name[i]);
+    hash = hashStep(hash, texts[i]);
+  }
+  std::memcpy(texts.data() + nameLength, record.city.data(), cityLength);
+  const std::size_t at = texts_.size();
+  texts_.append(texts.data(), nameLength + cityLength);
+  return {hash, at, static_cast<std::uint8_t>(nameLength),
+          static_cast<std::uint8_t>(cityLength)};
+}
+
+void RecordIndex::addHashed(const Added& added, std::uint64_t number) {
+  nameLengths_ |= std::uint32_t{1} << added.nameLength;
+  const std::string_view name(texts_.data() + added.at, added.nameLength);
+  std::size_t index = indexOf(added.hash, name);
   if (index == kNone) {
     // A slot holds 32 bits of an entry's index.
     if (entries_.size() >= 0xFFFFFFFFu) throw std::bad_alloc();
     if (2 * (entries_.size() + 1) > slots_.size()) grow();
     index = entries_.size();
-    entries_.push_back(
-        {hash, 0, 0, static_cast<std::uint8_t>(lowerName.size()), 0});
+    entries_.push_back({added.hash, 0, 0, added.nameLength, 0});
     place(index);
   }
   Entry& entry = entries_[index];
-  entry.number = record.number;
-  entry.at = texts_.size();
-  entry.cityLength = static_cast<std::uint8_t>(record.city.size());
-  texts_.append(lowerName).append(record.city);
+  entry.number = number;
+  entry.at = added.at;
+  entry.cityLength = added.cityLength;
 }
 
 std::optional<std::string_view> RecordIndex::cityFor(

@@ -23,17 +23,17 @@ class RecordIndex {
   // Empty, with room for about `records` records before it grows.
   explicit RecordIndex(std::uint64_t records);
 
-  // A record of the user file: its number, its name lower-cased, which is
-  // not empty and at most kLongestName bytes, and its city.
+  // A record of the user file: its number, its name as the file holds it,
+  // which is not empty and at most kLongestName bytes, and its city.
   struct Record {
     std::uint64_t number;
-    std::string_view lowerName;
+    std::string_view name;
     std::string_view city;
   };
 
-  // Takes in `records` in order; a later record of the same name replaces
-  // an earlier one. The slots they need are asked for from memory ahead,
-  // all at once.
+  // Takes in `records` in order, their names lower-cased; a later record of
+  // the same lower-cased name replaces an earlier one. The slots they need
+  // are asked for from memory ahead, all at once.
   void addAll(std::span<const Record> records);
 
   // The city of the record with the highest number whose name stands in
@@ -51,8 +51,19 @@ class RecordIndex {
     std::uint8_t cityLength;
   };
 
-  // Takes in `record`, whose name's hash is `hash`.
-  void addHashed(std::uint64_t hash, const Record& record);
+  // A record of the addAll() at hand, its texts already in texts_.
+  struct Added {
+    std::uint64_t hash;  // of the lower-cased name
+    std::size_t at;      // where texts_ holds the name, then the city
+    std::uint8_t nameLength;
+    std::uint8_t cityLength;
+  };
+
+  // Appends `record`'s name, lower-cased, and its city to texts_.
+  Added appendTexts(const Record& record);
+
+  // Takes in record `number`, whose texts are `added`.
+  void addHashed(const Added& added, std::uint64_t number);
 
   // The entry of `name`, whose hash is `hash`, or kNone.
   std::size_t indexOf(std::uint64_t hash, std::string_view name) const;
@@ -82,6 +93,9 @@ class RecordIndex {
   std::uint32_t nameLengths_ = 0;
   static_assert(kLongestName < 32, "a name length is a bit of nameLengths_");
   std::string texts_;
+  // The records of the addAll() at hand, kept to spare an allocation for
+  // each run of records.
+  std::vector<Added> added_;
 };
 
 }  // namespace vextrel

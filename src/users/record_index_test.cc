@@ -80,6 +80,10 @@ TEST(RecordIndex, FindsTheLastRecordWhoseNameStandsInTheCallersName) {
        "sir " + longest,
        "Far"},
       {"an empty city", {{"moth", ""}}, "moth", ""},
+      {"a record name taken lower-cased",
+       {{"MoTH", "Denton"}, {"OWL", "Hoot"}},
+       "behemoth",
+       "Denton"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cityFromIndex(c.records, c.records.size(), c.callName), c.city)
