@@ -34,18 +34,26 @@ Text join(std::initializer_list<std::string_view> parts) {
   return joined;
 }
 
-// The blanks that fill `text` out to `width`; none for a text that wide or
-// wider, which is then written whole.
-Text fillingBlanks(long width, std::string_view text) {
+// A whole line of blanks; the blanks of the columns are taken from it.
+constexpr std::string_view kBlankLine =
+    "                                       "
+    "                                       ";
+static_assert(kBlankLine.size() == kLineWidth);
+
+// The blanks that fill `text` out to `width`, at most kLineWidth; none for
+// a text that wide or wider, which is then written whole.
+std::string_view fillingBlanks(long width, std::string_view text) {
   const long length = static_cast<long>(text.size());
-  return length < width ? spaces(width - length) : Text();
+  return length < width
+             ? kBlankLine.substr(0, static_cast<std::size_t>(width - length))
+             : std::string_view();
 }
 
 // Writes `value` right-aligned in `width` columns.
 void writeRightAligned(BulletinOutput& out, float value, long width) {
-  const Text digits = numberText(value);
-  out.writeText(fillingBlanks(width, digits));
-  out.writeText(digits);
+  const NumberText number(value);
+  out.writeText(fillingBlanks(width, number.view()));
+  out.writeText(number.view());
 }
 
 // Writes a name or city cut to 20 characters and followed by blanks up to
@@ -78,7 +86,7 @@ void writeRule(BulletinOutput& out, const Palette& palette) {
   writeColouredLine(out, palette.blue, repeatChar(kLineWidth, kHorizontalLine));
 }
 
-void writeBlankLine(BulletinOutput& out) { out.writeLine(spaces(kLineWidth)); }
+void writeBlankLine(BulletinOutput& out) { out.writeLine(kBlankLine); }
 
 void writeTitle(BulletinOutput& out, const BulletinData& data,
                 const Palette& palette) {
@@ -158,7 +166,7 @@ void writeTotalsField(BulletinOutput& out, const Palette& palette,
   out.writeColour(palette.yellow);
   out.writeText(label);
   out.writeColour(palette.white);
-  out.writeText(fillingBlanks(3, numberText(value)));
+  out.writeText(fillingBlanks(3, NumberText(value).view()));
   out.writeText(printedNumber(value));
 }
 

@@ -8,9 +8,8 @@ namespace vextrel {
 LineWriter::LineWriter(ByteSink& sink, std::size_t bufferSize)
     : sink_(sink), buffer_(std::max<std::size_t>(bufferSize, 1)) {}
 
-void LineWriter::writeText(std::string_view text) {
-  if (text.empty()) return;
-  if (text.size() > buffer_.size() - used_) flush();
+void LineWriter::writeTextPastBuffer(std::string_view text) {
+  flush();
   if (text.size() >= buffer_.size()) {
     sink_.writeAll(text.data(), text.size());
     return;

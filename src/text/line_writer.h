@@ -3,6 +3,7 @@
 #define VEXTREL_TEXT_LINE_WRITER_H_
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -19,8 +20,17 @@ class LineWriter {
   explicit LineWriter(ByteSink& sink,
                       std::size_t bufferSize = kDefaultBufferSize);
 
-  // Appends the bytes of `text` unchanged.
-  void writeText(std::string_view text);
+  // Appends the bytes of `text` unchanged. Inline where they fit the
+  // buffer: a bulletin writes its lines in many small pieces.
+  void writeText(std::string_view text) {
+    if (text.empty()) return;
+    if (text.size() <= buffer_.size() - used_ && text.size() < buffer_.size()) {
+      std::memcpy(buffer_.data() + used_, text.data(), text.size());
+      used_ += text.size();
+      return;
+    }
+    writeTextPastBuffer(text);
+  }
 
   // Appends the bytes of `text`, then CR LF.
   void writeLine(std::string_view text);
@@ -29,6 +39,9 @@ class LineWriter {
   void flush();
 
  private:
+  // Appends `text`, which does not fit the room left in the buffer.
+  void writeTextPastBuffer(std::string_view text);
+
   ByteSink& sink_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;

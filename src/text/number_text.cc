@@ -95,16 +95,32 @@ Text magnitudeText(double magnitude) {
 
 }  // namespace
 
-Text numberText(float value) {
-  const Text sign = value < 0.0f ? "-" : " ";
+NumberText::NumberText(float value) {
+  const char sign = value < 0.0f ? '-' : ' ';
   const float magnitude = std::fabs(value);
   // The usual figure of a bulletin, a whole number below ten million, is
   // its plain digits.
-  if (magnitude < kSmallestExponentForm && magnitude == std::trunc(magnitude)) {
-    return sign + std::to_string(static_cast<long>(magnitude));
+  // Below ten million a float converts to a long exactly when it is whole.
+  if (magnitude < kSmallestExponentForm &&
+      static_cast<float>(static_cast<long>(magnitude)) == magnitude) {
+    char reversed[7];
+    std::size_t count = 0;
+    long whole = static_cast<long>(magnitude);
+    do {
+      reversed[count++] = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    } while (whole > 0);
+    digits_[0] = sign;
+    for (std::size_t i = 0; i < count; ++i) {
+      digits_[1 + i] = reversed[count - 1 - i];
+    }
+    length_ = 1 + count;
+    return;
   }
-  return sign + magnitudeText(static_cast<double>(magnitude));
+  general_ = sign + magnitudeText(static_cast<double>(magnitude));
 }
+
+Text numberText(float value) { return Text(NumberText(value).view()); }
 
 Text printedNumber(float value) { return numberText(value) + " "; }
 

@@ -47,6 +47,11 @@ TEST(NumberTextTest, FixedAndExponentForms) {
       {std::numeric_limits<float>::max(), " 3.402823E+38"},
       {std::numeric_limits<float>::denorm_min(), " 1.401298E-45"},
       {1.5e-10f, " 1.5E-10"},
+      // Not whole, though as near to whole as a float below ten million
+      // can be.
+      {8388607.5f, " 8388608"},
+      {-2.5f, "-2.5"},
+      {4999999.5f, " 5000000"},
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(numberText(c.value), c.expected) << "value: " << c.value;
