@@ -127,7 +127,7 @@ void keepAttributes(int fd, const struct stat& previous) {
   }
 }
 
-// Makes a rename in `directory` durable. The bulletin is already in place,
+// Makes the renames in `directory` durable. The bulletins are already in place,
 // so a directory that cannot be synced leaves it there.
 void syncDirectory(const std::string& directory) {
   const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -269,8 +269,9 @@ class BulletinFile::Replacement {
   // Puts the previous file back where putInPlace() kept it.
   void undo();
 
-  // Removes the previous file kept and lets go of the temporary.
-  void settle();
+  // Removes the previous file kept and lets go of the temporary. Gives the
+  // directory whose sync makes the rename durable.
+  std::string settle();
 
   // Gives up the temporary file and ends the run: the bulletin could not
   // be replaced, for host error `error`.
@@ -366,9 +367,16 @@ void Renewal::putInPlace() {
       next.failToReplace(error);
     }
   }
+  // One sync of each directory makes every rename in it durable.
+  std::vector<std::string> directories;
   for (const std::unique_ptr<BulletinFile>& file : files_) {
-    file->replacement_->settle();
+    const std::string directory = file->replacement_->settle();
+    if (std::find(directories.begin(), directories.end(), directory) ==
+        directories.end()) {
+      directories.push_back(directory);
+    }
   }
+  for (const std::string& directory : directories) syncDirectory(directory);
   files_.clear();
 }
 
@@ -509,12 +517,12 @@ void BulletinFile::Replacement::undo() {
   previous_ = Previous::kNone;
 }
 
-void BulletinFile::Replacement::settle() {
+std::string BulletinFile::Replacement::settle() {
   if (previous_ == Previous::kSwapped) unlink(temporaryPath_.c_str());
   temporaryPath_.clear();
   removedOnInterrupt_.reset();
   releaseLock();
-  syncDirectory(directoryOf(replacedPath_));
+  return directoryOf(replacedPath_);
 }
 
 void BulletinFile::Replacement::failToReplace(int error) {
