@@ -51,13 +51,23 @@ std::uint64_t filterBits(std::uint64_t mix) {
   return std::uint64_t{1} << (mix & 63) | std::uint64_t{1} << (mix >> 6 & 63);
 }
 
+// The bit of startPairs_ for a name beginning with bytes `first`, `second`.
+std::size_t pairBit(char first, char second) {
+  return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 |
+         static_cast<unsigned char>(second);
+}
+
 // Calls `visit(hash, text)` for every text of at most `longest` bytes that
-// stands in `name`: the texts at each start in turn, each one byte longer
-// than the one before, so that its hash follows from the shorter one's.
-template <typename Visit>
-void forEachPartOf(std::string_view name, std::size_t longest, Visit visit) {
+// stands in `name`, but those of two bytes or more whose first two bytes
+// `mayStartName(first, second)` turns away: the texts at each start in
+// turn, each one byte longer than the one before, so that its hash follows
+// from the shorter one's.
+template <typename MayStart, typename Visit>
+void forEachPartOf(std::string_view name, std::size_t longest,
+                   MayStart mayStartName, Visit visit) {
   for (std::size_t start = 0; start < name.size(); ++start) {
-    const std::size_t most = std::min(longest, name.size() - start);
+    std::size_t most = std::min(longest, name.size() - start);
+    if (most >= 2 && !mayStartName(name[start], name[start + 1])) most = 1;
     std::uint64_t hash = kHashStart;
     for (std::size_t length = 1; length <= most; ++length) {
       hash = hashStep(hash, name[start + length - 1]);
@@ -111,6 +121,10 @@ RecordIndex::Added RecordIndex::appendTexts(const Record& record) {
 void RecordIndex::addHashed(const Added& added, std::uint64_t number) {
   nameLengths_ |= std::uint32_t{1} << added.nameLength;
   const std::string_view name(texts_.data() + added.at, added.nameLength);
+  if (name.size() >= 2) {
+    const std::size_t bit = pairBit(name[0], name[1]);
+    startPairs_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
   std::size_t index = indexOf(added.hash, name);
   if (index == kNone) {
     // A slot holds 32 bits of an entry's index.
@@ -132,8 +146,13 @@ std::optional<std::string_view> RecordIndex::cityFor(
   const std::size_t longest =
       static_cast<std::size_t>(std::bit_width(nameLengths_)) - 1;
   const Entry* latest = nullptr;
+  const auto mayStartName = [&](char first, char second) {
+    const std::size_t bit = pairBit(first, second);
+    return (startPairs_[bit / 64] >> (bit % 64) & 1) != 0;
+  };
   forEachPartOf(
-      lowerName, longest, [&](std::uint64_t hash, std::string_view part) {
+      lowerName, longest, mayStartName,
+      [&](std::uint64_t hash, std::string_view part) {
         if ((nameLengths_ >> part.size() & 1) == 0 || !mayHoldName(hash)) {
           return;
         }

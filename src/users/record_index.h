@@ -92,6 +92,10 @@ class RecordIndex {
   // other lengths are not looked up.
   std::uint32_t nameLengths_ = 0;
   static_assert(kLongestName < 32, "a name length is a bit of nameLengths_");
+  // A bit for each pair of bytes that a name of two bytes or more taken in
+  // begins with: the texts of a call's name from a start whose pair is not
+  // among them are not looked up beyond their first byte.
+  std::vector<std::uint64_t> startPairs_ = std::vector<std::uint64_t>(1024);
   std::string texts_;
   // The records of the addAll() at hand, kept to spare an allocation for
   // each run of records.
