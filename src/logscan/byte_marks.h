@@ -50,54 +50,11 @@ class ByteMarks {
   // `limit`; `limit` is at most the size of the bytes marked.
   std::size_t last(std::size_t from, std::size_t limit) const;
 
-  // Calls `visit(position)` for each marked position at or after `from`
-  // and before `limit`, in order, until it returns false. Inline: a reader
-  // goes through a buffer's marks with it.
-  template <typename Visit>
-  void forEachFrom(std::size_t from, std::size_t limit, Visit visit) const;
-
-  // Goes through the marks from a position on, one at a time, for a reader
-  // that asks for them in order. Inline: a reader asks for each mark.
-  class Cursor {
-   public:
-    // At the first mark at or after `from`; `marks` must outlive it.
-    Cursor(const ByteMarks& marks, std::size_t from)
-        : words_(marks.words_.data()),
-          lastWord_(marks.words_.size() - 1),
-          word_(from / 64),
-          bits_(words_[word_] & (~std::uint64_t{0} << (from % 64))) {
-      settle();
-    }
-
-    // The marked position it is at; kEnd past the last.
-    std::size_t position() const { return position_; }
-
-    // Moves on to the next mark.
-    void advance() {
-      bits_ &= bits_ - 1;
-      settle();
-    }
-
-    static constexpr std::size_t kEnd = ~std::size_t{0};
-
-   private:
-    void settle() {
-      while (bits_ == 0) {
-        if (word_ == lastWord_) {
-          position_ = kEnd;
-          return;
-        }
-        bits_ = words_[++word_];
-      }
-      position_ = word_ * 64 + std::countr_zero(bits_);
-    }
-
-    const std::uint64_t* words_;
-    std::size_t lastWord_;
-    std::size_t word_;
-    std::uint64_t bits_;
-    std::size_t position_ = kEnd;
-  };
+  // The marks as words, the mark of position 64 * i + j as bit j of word
+  // i, for a pass over many of them; wordCount() words, at least one past
+  // the bytes marked, which hold no marks.
+  const std::uint64_t* words() const { return words_.data(); }
+  std::size_t wordCount() const { return words_.size(); }
 
   // The first marked position at or after `from` and before `limit`, else
   // `limit`; `limit` is at most the size of the bytes marked.
@@ -132,23 +89,6 @@ void ByteMarks::mark(std::string_view bytes, MarkWord markWord,
     if (markTail(bytes, position)) {
       words_[position / 64] |= std::uint64_t{1} << (position % 64);
     }
-  }
-}
-
-template <typename Visit>
-void ByteMarks::forEachFrom(std::size_t from, std::size_t limit,
-                            Visit visit) const {
-  if (from >= limit) return;
-  const std::size_t lastWord = (limit - 1) / 64;
-  std::size_t word = from / 64;
-  std::uint64_t bits = words_[word] & (~std::uint64_t{0} << (from % 64));
-  for (;;) {
-    for (; bits != 0; bits &= bits - 1) {
-      const std::size_t position = word * 64 + std::countr_zero(bits);
-      if (position >= limit || !visit(position)) return;
-    }
-    if (word == lastWord) return;
-    bits = words_[++word];
   }
 }
 

@@ -96,39 +96,6 @@ TEST(ByteMarks, NextLastAndWindowAgreeWithLookingAtEveryByte) {
   }
 }
 
-TEST(ByteMarks, CursorAndForEachGoThroughTheMarksInOrder) {
-  std::mt19937 random(12);
-  for (const std::size_t size : kSizes) {
-    if (size == 0) continue;
-    const std::string bytes = randomBytes(random, size, "abcdefghij\r");
-    ByteMarks marks;
-    testing::markByte(marks, bytes, '\r');
-    std::uniform_int_distribution<std::size_t> positionOf(0, size);
-    for (int i = 0; i < 50; ++i) {
-      const std::size_t from = positionOf(random);
-      const std::size_t limit = positionOf(random);
-      std::vector<std::size_t> expected;
-      for (std::size_t at = from; at < size; ++at) {
-        if (bytes[at] == '\r') expected.push_back(at);
-      }
-      std::vector<std::size_t> found;
-      for (ByteMarks::Cursor cursor(marks, from);
-           cursor.position() != ByteMarks::Cursor::kEnd; cursor.advance()) {
-        found.push_back(cursor.position());
-      }
-      EXPECT_EQ(found, expected) << "from " << from << " size " << size;
-      std::erase_if(expected, [limit](std::size_t at) { return at >= limit; });
-      found.clear();
-      marks.forEachFrom(from, limit, [&](std::size_t at) {
-        found.push_back(at);
-        return true;
-      });
-      EXPECT_EQ(found, expected)
-          << "from " << from << " limit " << limit << " size " << size;
-    }
-  }
-}
-
 TEST(ByteMarks, NextAndLastFindMarksFarAwayAndStopAtTheLimit) {
   std::string bytes(1000, 'x');
   for (const std::size_t at : {5, 64, 700}) bytes[at] = '\r';

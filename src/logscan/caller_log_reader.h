@@ -62,10 +62,28 @@ class CallerLogReader {
   // is the loop over most lines of the log.
   template <typename Visit>
   bool readPlainLines(Visit visit) {
-    MarkedLineClassifier lines(reader_.bufferPlaces(), reader_.position());
+    const ReaderMarks& places = reader_.bufferPlaces();
+    const std::uint8_t* kinds = places.values.data();
+    // The first keyword of the line being read, by the order of the kinds.
+    LineClass found;
+    std::size_t foundAt = 0;
     return reader_.readPlainLines(
+        places.places,
+        [&](std::size_t place) {
+          const auto kind = static_cast<LineKind>(kinds[place]);
+          if (kind < found.kind) {
+            found.kind = kind;
+            foundAt = place;
+          }
+        },
         [&](std::string_view text, std::size_t offset) {
-          visit(LogLine{text, lines.classify(text, offset)});
+          if (found.kind != LineKind::kIgnored) {
+            found.keywordPosition = static_cast<long>(foundAt - offset) + 1;
+          } else if (isSeparatorLine(text)) {
+            found.kind = LineKind::kSeparator;
+          }
+          visit(LogLine{text, found});
+          found = {};
         });
   }
 

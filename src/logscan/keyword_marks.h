@@ -59,36 +59,6 @@ inline LineClass classifyMarkedLine(std::string_view line, std::size_t offset,
   return found;
 }
 
-// classifyMarkedLine of the lines of a buffer taken in order, the places
-// gone through with one cursor: for the lines its marks alone tell apart.
-class MarkedLineClassifier {
- public:
-  // For the lines of the buffer whose places `marks` holds from `from` on.
-  MarkedLineClassifier(const ReaderMarks& marks, std::size_t from)
-      : kinds_(marks.values.data()), places_(marks.places, from) {}
-
-  // classifyLine of `line`, at `offset` of the buffer, after the lines
-  // before it. Inline: it runs for each line.
-  LineClass classify(std::string_view line, std::size_t offset) {
-    const std::size_t end = offset + line.size();
-    while (places_.position() < offset) places_.advance();
-    LineClass found;
-    for (; places_.position() < end; places_.advance()) {
-      const std::size_t place = places_.position();
-      keepKeyword(static_cast<LineKind>(kinds_[place]), place - offset, found);
-    }
-    // A separator line holds no keyword.
-    if (found.kind == LineKind::kIgnored && isSeparatorLine(line)) {
-      return {LineKind::kSeparator, 0};
-    }
-    return found;
-  }
-
- private:
-  const std::uint8_t* kinds_;
-  ByteMarks::Cursor places_;
-};
-
 // classifyLine of `read`, the line that `log`, whose buffers are marked by
 // callerLogMarkers, has just read. Inline: it runs for each line.
 inline LineClass classifyLogLine(const MarkedLineReader::Line& read,

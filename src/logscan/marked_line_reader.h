@@ -6,6 +6,7 @@
 #define VEXTREL_LOGSCAN_MARKED_LINE_READER_H_
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -82,11 +83,15 @@ class MarkedLineReader {
 
   // Reads the lines that the buffer's marks alone tell apart, up to the
   // last that ends before the buffer's last byte, calling
-  // `visit(text, offset)` for each, in order, with what readLine() would
-  // give for it; the others are left to readLine(). Inline: it is the
-  // reader's loop over most lines of a large file. True when it read any.
-  template <typename Visit>
-  bool readPlainLines(Visit visit);
+  // `visitLine(text, offset)` for each, in order, with what readLine()
+  // would give for it, and before it `visitMark(position)` for each mark of
+  // `alongside`, marks of the same buffer, that stands in the line, in
+  // order; a mark after the last line read may be visited too. The others
+  // are left to readLine(). Inline: it is the reader's loop over most lines
+  // of a large file. True when it read any.
+  template <typename VisitMark, typename VisitLine>
+  bool readPlainLines(const ByteMarks& alongside, VisitMark visitMark,
+                      VisitLine visitLine);
 
   // Passes over the lines before the next one that holds a stop of
   // bufferStops(), as far as the buffer's marks alone tell its lines apart,
@@ -99,9 +104,6 @@ class MarkedLineReader {
   // after this are not marked with stops, and passLinesBeforeStop() passes
   // over nothing.
   void endPassing();
-
-  // Where the next line starts in the buffer the reader holds.
-  std::size_t position() const { return position_; }
 
   // The stops the stop marker marked on the buffer.
   const ByteMarks& bufferStops() const { return buffer_.marks.stops; }
@@ -176,22 +178,41 @@ class MarkedLineReader {
   std::string line_;
 };
 
-template <typename Visit>
-bool MarkedLineReader::readPlainLines(Visit visit) {
+template <typename VisitMark, typename VisitLine>
+bool MarkedLineReader::readPlainLines(const ByteMarks& alongside,
+                                      VisitMark visitMark,
+                                      VisitLine visitLine) {
   // Before the plain end every CR ends a line and no line holds a zero
   // byte or runs too long: each line is the bytes up to its CR, after the
   // LF that may follow the CR before it. The line whose CR is the buffer's
   // last byte is left to readLine, which knows whether an LF follows.
   const std::size_t plainEnd = std::min(buffer_.plainEnd, limit_);
+  if (position_ >= plainEnd) return false;
   const char* bytes = buffer_.bytes.data();
+  const std::uint64_t* ends = buffer_.lineEnds.words();
+  const std::uint64_t* marks = alongside.words();
   const std::size_t first = position_;
   std::size_t start = position_;
-  buffer_.lineEnds.forEachFrom(position_, plainEnd, [&](std::size_t end) {
-    if (end + 1 >= limit_) return false;
-    visit(std::string_view(bytes + start, end - start), start);
-    start = end + 1 + (bytes[end + 1] == kLineFeed);
-    return true;
-  });
+  const std::size_t lastWord = (plainEnd - 1) / 64;
+  std::uint64_t from = ~std::uint64_t{0} << (start % 64);
+  for (std::size_t word = start / 64; word <= lastWord; ++word) {
+    const std::uint64_t endBits = ends[word] & from;
+    // A mark and a line end may share a place; the mark comes first.
+    std::uint64_t bits = endBits | (marks[word] & from);
+    from = ~std::uint64_t{0};
+    for (; bits != 0; bits &= bits - 1) {
+      const int bit = std::countr_zero(bits);
+      const std::size_t at = word * 64 + bit;
+      if ((marks[word] >> bit & 1) != 0) visitMark(at);
+      if ((endBits >> bit & 1) == 0) continue;
+      if (at >= plainEnd || at + 1 >= limit_) {
+        position_ = start;
+        return start != first;
+      }
+      visitLine(std::string_view(bytes + start, at - start), start);
+      start = at + 1 + (bytes[at + 1] == kLineFeed);
+    }
+  }
   position_ = start;
   return start != first;
 }
