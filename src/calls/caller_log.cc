@@ -43,7 +43,11 @@ struct DateBytes {
 
   std::string_view text() const { return {bytes.data(), size}; }
   void assign(std::string_view date) {
-    std::copy(date.begin(), date.end(), bytes.begin());
+    if (date.size() == kDateLength) {
+      std::memcpy(bytes.data(), date.data(), kDateLength);
+    } else {
+      std::copy(date.begin(), date.end(), bytes.begin());
+    }
     size = date.size();
   }
 };
@@ -72,7 +76,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // a == b for the short texts of dates, those of todayText and of a logon
 // line's date compared with a fixed size, which needs no call.
-bool sameDateText(std::string_view a, std::string_view b) {
+inline bool sameDateText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (a.size() == kTodayTextLength) {
     return std::memcmp(a.data(), b.data(), kTodayTextLength) == 0;
@@ -220,7 +224,12 @@ void handleLogon(std::string_view line, long keyword, Scan& scan) {
 void handleLogoff(std::string_view line, long keyword, Scan& scan) {
   const std::string_view time =
       fieldAt(line, keyword + kLogoffTimeOffset, kTimeLength);
-  std::copy(time.begin(), time.end(), scan.logoff.time.begin());
+  // A whole time is copied with a size known here, which needs no call.
+  if (time.size() == kTimeLength) {
+    std::memcpy(scan.logoff.time.data(), time.data(), kTimeLength);
+  } else {
+    std::copy(time.begin(), time.end(), scan.logoff.time.begin());
+  }
   scan.logoff.size = time.size();
   scan.logoff.pending = true;
 }
