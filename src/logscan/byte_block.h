@@ -1,14 +1,46 @@
-// Sixteen bytes compared at once, for passes over whole buffers: one vector
-// register of the host where it has them (SSE2 on x86-64, NEON on ARM).
+// Sixteen or thirty-two bytes compared at once, for passes over whole
+// buffers: one vector register of the host where it has them (SSE2 or AVX2
+// on x86-64, NEON on ARM).
+//
+// A pass is written once, as a template on its block type, and made in a
+// variant for each width (BlockWidth). The wide blocks need AVX2, which not
+// every x86-64 host has, so the wide variant of a pass is a function of its
+// own compiled for AVX2 (VEXTREL_WIDE_PASS) that takes the whole pass in,
+// and a pass picks its variant with hostBlockWidth().
 #ifndef VEXTREL_LOGSCAN_BYTE_BLOCK_H_
 #define VEXTREL_LOGSCAN_BYTE_BLOCK_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__ARM_NEON)
 #include <arm_neon.h>
+#endif
+
+// Wide blocks on x86-64 hosts but Windows, where the compiler does not align
+// the stack for the AVX registers it may spill, built by g++, whose flatten
+// takes in every call a pass makes, however deep.
+#if defined(__x86_64__) && !defined(_WIN32) && defined(__GNUC__) && \
+    !defined(__clang__)
+#define VEXTREL_WIDE_BLOCKS 1
+// A function made for AVX2 that takes in every call it makes, down to the
+// block helpers below, so that their wide vectors never cross a call.
+#define VEXTREL_WIDE_PASS __attribute__((target("avx2"), flatten))
+#endif
+
+// Inline into every caller: the helpers of a pass are made into each of its
+// variants, the AVX2 one included.
+#define VEXTREL_BLOCK_INLINE inline __attribute__((always_inline))
+// The same for a lambda that marks a block (markBlocks).
+#define VEXTREL_BLOCK_LAMBDA __attribute__((always_inline))
+
+// The helpers take and give wide vectors by value only inside a wide pass,
+// where all of them are inlined, so the calling convention of AVX vectors
+// outside one does not matter to the passes that include this header.
+#if defined(VEXTREL_WIDE_BLOCKS)
+#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 namespace vextrel {
@@ -16,27 +48,47 @@ namespace vextrel {
 // The bytes of a block; a comparison gives 0xFF where it holds, else 0.
 typedef std::uint8_t ByteBlock __attribute__((vector_size(16)));
 
+#if defined(VEXTREL_WIDE_BLOCKS)
+// Thirty-two bytes, for passes made for AVX2 only.
+typedef std::uint8_t WideBlock __attribute__((vector_size(32)));
+#endif
+
 inline constexpr std::size_t kByteBlockSize = sizeof(ByteBlock);
 
-// The block of the 16 bytes at `bytes`, which need no alignment.
-inline ByteBlock loadBlock(const char* bytes) {
-  ByteBlock block;
+// The widths a pass over a buffer comes in.
+enum class BlockWidth {
+  kNarrow,  // ByteBlock, on every host
+  kWide,    // WideBlock, on x86-64 hosts with AVX2
+};
+
+// The widest blocks this host runs, found once.
+BlockWidth hostBlockWidth();
+
+// Every width this host runs, narrowest first: those the tests try.
+std::vector<BlockWidth> hostBlockWidths();
+
+// The block of the bytes at `bytes`, which need no alignment.
+template <typename Block = ByteBlock>
+VEXTREL_BLOCK_INLINE Block loadBlock(const char* bytes) {
+  Block block;
   std::memcpy(&block, bytes, sizeof block);
   return block;
 }
 
-// A block of 16 times `byte`.
-inline ByteBlock blockOf(char byte) {
-  return ByteBlock{} + static_cast<std::uint8_t>(byte);
+// A block with `byte` in every place.
+template <typename Block = ByteBlock>
+VEXTREL_BLOCK_INLINE Block blockOf(char byte) {
+  return Block{} + static_cast<std::uint8_t>(byte);
 }
 
 // 0xFF where the bytes of `a` and `b` are equal, else 0.
-inline ByteBlock equalBytes(ByteBlock a, ByteBlock b) {
-  return reinterpret_cast<ByteBlock>(a == b);
+template <typename Block>
+VEXTREL_BLOCK_INLINE Block equalBytes(Block a, Block b) {
+  return reinterpret_cast<Block>(a == b);
 }
 
 // One bit per byte of `flags`, bit i set when byte i is 0xFF.
-inline std::uint32_t bitsOf(ByteBlock flags) {
+VEXTREL_BLOCK_INLINE std::uint32_t bitsOf(ByteBlock flags) {
 #if defined(__SSE2__)
   typedef char Chars __attribute__((vector_size(16)));
   return static_cast<std::uint32_t>(
@@ -56,6 +108,28 @@ inline std::uint32_t bitsOf(ByteBlock flags) {
   }
   return bits;
 #endif
+}
+
+#if defined(VEXTREL_WIDE_BLOCKS)
+// bitsOf for a wide block; made for AVX2, so only a wide pass inlines it.
+__attribute__((target("avx2"))) inline std::uint32_t bitsOf(WideBlock flags) {
+  typedef char Chars __attribute__((vector_size(32)));
+  return static_cast<std::uint32_t>(
+      __builtin_ia32_pmovmskb256(reinterpret_cast<Chars>(flags)));
+}
+#endif
+
+// The marks of the 64 bytes from `bytes`, bit i for byte i: those that
+// `markBlock(at)` gives for each block of `Block` there, bitsOf a block of
+// flags. A pass gives each block of 64 bytes its marks with it.
+template <typename Block, typename MarkBlock>
+VEXTREL_BLOCK_INLINE std::uint64_t markBlocks(const char* bytes,
+                                              MarkBlock markBlock) {
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < 64; i += sizeof(Block)) {
+    bits |= std::uint64_t{markBlock(bytes + i)} << i;
+  }
+  return bits;
 }
 
 }  // namespace vextrel

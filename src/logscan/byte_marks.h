@@ -23,6 +23,14 @@ class ByteMarks {
   template <typename MarkWord, typename MarkTail>
   void mark(std::string_view bytes, MarkWord markWord, MarkTail markTail);
 
+  // As mark(), with `markWords(bytes, count, words)` setting the marks of
+  // the first `count` blocks of 64 bytes at once, word i for the block at
+  // 64 * i, reading at most 16 bytes past them: one call for the whole
+  // pass, which may keep what it needs from block to block in registers.
+  template <typename MarkWords, typename MarkTail>
+  void markInBulk(std::string_view bytes, MarkWords markWords,
+                  MarkTail markTail);
+
   // Makes room for the marks of a buffer of up to `size` bytes, so that
   // marking one asks for no memory.
   void reserve(std::size_t size);
@@ -75,14 +83,25 @@ class ByteMarks {
 template <typename MarkWord, typename MarkTail>
 void ByteMarks::mark(std::string_view bytes, MarkWord markWord,
                      MarkTail markTail) {
+  markInBulk(
+      bytes,
+      [&markWord](const char* from, std::size_t count, std::uint64_t* words) {
+        for (std::size_t word = 0; word < count; ++word) {
+          words[word] = markWord(from + word * 64);
+        }
+      },
+      markTail);
+}
+
+template <typename MarkWords, typename MarkTail>
+void ByteMarks::markInBulk(std::string_view bytes, MarkWords markWords,
+                           MarkTail markTail) {
   // One word more than the bytes need, so a window can always take two.
   words_.resize(bytes.size() / 64 + 2);
   // Whole words whose 64 bytes and the 16 after them lie in the bytes.
   const std::size_t wholeWords =
       bytes.size() >= 80 ? (bytes.size() - 16) / 64 : 0;
-  for (std::size_t word = 0; word < wholeWords; ++word) {
-    words_[word] = markWord(bytes.data() + word * 64);
-  }
+  markWords(bytes.data(), wholeWords, words_.data());
   std::fill(words_.begin() + wholeWords, words_.end(), 0);
   for (std::size_t position = wholeWords * 64; position < bytes.size();
        ++position) {

@@ -87,24 +87,58 @@ static_assert(
 
 // The marks of the 64 places from `bytes`, which reads 65 bytes and 15
 // more: the places where kStartsMarked stand.
-std::uint64_t markWord(const char* bytes) {
-  constexpr char kLowerCaseBit = 0x20;
-  std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < 64; i += kByteBlockSize) {
-    const ByteBlock firsts = loadBlock(bytes + i);
-    const ByteBlock seconds = loadBlock(bytes + i + 1);
-    const ByteBlock firstL =
-        equalBytes(firsts | blockOf(kLowerCaseBit), blockOf('l'));
-    const ByteBlock marked =
-        ((firstL | equalBytes(firsts, blockOf('D'))) &
-         equalBytes(seconds, blockOf('o'))) |
-        (equalBytes(firsts, blockOf('U')) & equalBytes(seconds, blockOf('p'))) |
-        ((equalBytes(firsts, blockOf('E')) | equalBytes(firsts, blockOf('I'))) &
-         equalBytes(seconds, blockOf('n'))) |
-        (equalBytes(firsts, blockOf('N')) & equalBytes(seconds, blockOf('E')));
-    bits |= std::uint64_t{bitsOf(marked)} << i;
+template <typename Block>
+VEXTREL_BLOCK_INLINE std::uint64_t markWord(const char* bytes) {
+  return markBlocks<Block>(bytes, [](const char* at) VEXTREL_BLOCK_LAMBDA {
+    constexpr char kLowerCaseBit = 0x20;
+    const Block firsts = loadBlock<Block>(at);
+    const Block seconds = loadBlock<Block>(at + 1);
+    const Block firstL =
+        equalBytes(firsts | blockOf<Block>(kLowerCaseBit), blockOf<Block>('l'));
+    return bitsOf(((firstL | equalBytes(firsts, blockOf<Block>('D'))) &
+                   equalBytes(seconds, blockOf<Block>('o'))) |
+                  (equalBytes(firsts, blockOf<Block>('U')) &
+                   equalBytes(seconds, blockOf<Block>('p'))) |
+                  ((equalBytes(firsts, blockOf<Block>('E')) |
+                    equalBytes(firsts, blockOf<Block>('I'))) &
+                   equalBytes(seconds, blockOf<Block>('n'))) |
+                  (equalBytes(firsts, blockOf<Block>('N')) &
+                   equalBytes(seconds, blockOf<Block>('E'))));
+  });
+}
+
+// A pass that marks the `count` blocks of 64 bytes from `bytes` in `words`.
+using WordsPass = void (*)(const char* bytes, std::size_t count,
+                           std::uint64_t* words);
+
+// The pass that marks each block of 64 bytes with `kMarkWord`.
+template <std::uint64_t (*kMarkWord)(const char*)>
+VEXTREL_BLOCK_INLINE void markEachWord(const char* bytes, std::size_t count,
+                                       std::uint64_t* words) {
+  for (std::size_t word = 0; word < count; ++word) {
+    words[word] = kMarkWord(bytes + word * 64);
   }
-  return bits;
+}
+
+void markNarrowStarts(const char* bytes, std::size_t count,
+                      std::uint64_t* words) {
+  markEachWord<markWord<ByteBlock>>(bytes, count, words);
+}
+
+#if defined(VEXTREL_WIDE_BLOCKS)
+VEXTREL_WIDE_PASS void markWideStarts(const char* bytes, std::size_t count,
+                                      std::uint64_t* words) {
+  markEachWord<markWord<WideBlock>>(bytes, count, words);
+}
+#endif
+
+// The pass of `width` that marks where kStartsMarked stand.
+WordsPass startsPass(BlockWidth width) {
+#if defined(VEXTREL_WIDE_BLOCKS)
+  if (width == BlockWidth::kWide) return markWideStarts;
+#endif
+  (void)width;
+  return markNarrowStarts;
 }
 
 // A keyword as two blocks, compared at once with the bytes of a place.
@@ -204,20 +238,39 @@ static_assert(kKeywords[0].kind == LineKind::kLogon);
 // The places of the 64 from `bytes` that hold the first two and the last
 // two bytes of the logon keyword where they stand in it, which reads
 // 64 + 7 + 1 bytes and 15 more.
-std::uint64_t markLogonWord(const char* bytes) {
-  constexpr std::size_t kLast = kLogonKeyword.size() - 1;
-  std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < 64; i += kByteBlockSize) {
-    const char* at = bytes + i;
-    const ByteBlock marked =
-        equalBytes(loadBlock(at), blockOf(kLogonKeyword[0])) &
-        equalBytes(loadBlock(at + 1), blockOf(kLogonKeyword[1])) &
-        equalBytes(loadBlock(at + kLast - 1),
-                   blockOf(kLogonKeyword[kLast - 1])) &
-        equalBytes(loadBlock(at + kLast), blockOf(kLogonKeyword[kLast]));
-    bits |= std::uint64_t{bitsOf(marked)} << i;
-  }
-  return bits;
+template <typename Block>
+VEXTREL_BLOCK_INLINE std::uint64_t markLogonWord(const char* bytes) {
+  return markBlocks<Block>(bytes, [](const char* at) VEXTREL_BLOCK_LAMBDA {
+    constexpr std::size_t kLast = kLogonKeyword.size() - 1;
+    return bitsOf(
+        equalBytes(loadBlock<Block>(at), blockOf<Block>(kLogonKeyword[0])) &
+        equalBytes(loadBlock<Block>(at + 1), blockOf<Block>(kLogonKeyword[1])) &
+        equalBytes(loadBlock<Block>(at + kLast - 1),
+                   blockOf<Block>(kLogonKeyword[kLast - 1])) &
+        equalBytes(loadBlock<Block>(at + kLast),
+                   blockOf<Block>(kLogonKeyword[kLast])));
+  });
+}
+
+void markNarrowLogons(const char* bytes, std::size_t count,
+                      std::uint64_t* words) {
+  markEachWord<markLogonWord<ByteBlock>>(bytes, count, words);
+}
+
+#if defined(VEXTREL_WIDE_BLOCKS)
+VEXTREL_WIDE_PASS void markWideLogons(const char* bytes, std::size_t count,
+                                      std::uint64_t* words) {
+  markEachWord<markLogonWord<WideBlock>>(bytes, count, words);
+}
+#endif
+
+// The pass of `width` that marks where the logon keyword may stand.
+WordsPass logonsPass(BlockWidth width) {
+#if defined(VEXTREL_WIDE_BLOCKS)
+  if (width == BlockWidth::kWide) return markWideLogons;
+#endif
+  (void)width;
+  return markNarrowLogons;
 }
 
 // The eight bytes at `at`, which need no alignment.
@@ -285,7 +338,12 @@ constexpr std::size_t kNoPlace = ~std::size_t{0};
 
 void markLogonStops(std::string_view bytes, const ByteMarks& lineEnds,
                     ReaderMarks& marks) {
-  marks.stops.mark(bytes, markLogonWord, holdsLogon);
+  markLogonStopsWith(hostBlockWidth(), bytes, lineEnds, marks);
+}
+
+void markLogonStopsWith(BlockWidth width, std::string_view bytes,
+                        const ByteMarks& lineEnds, ReaderMarks& marks) {
+  marks.stops.markInBulk(bytes, logonsPass(width), holdsLogon);
   // The first logon keyword of the last line that had one and began in
   // this buffer, and whether the line of the last keyword is left out.
   std::size_t head = kNoPlace;
@@ -315,10 +373,15 @@ void markLogonStops(std::string_view bytes, const ByteMarks& lineEnds,
   });
 }
 
-void markKeywordPlaces(std::string_view bytes, const ByteMarks&,
+void markKeywordPlaces(std::string_view bytes, const ByteMarks& lineEnds,
                        ReaderMarks& marks) {
-  marks.places.mark(
-      bytes, markWord, [](std::string_view all, std::size_t place) {
+  markKeywordPlacesWith(hostBlockWidth(), bytes, lineEnds, marks);
+}
+
+void markKeywordPlacesWith(BlockWidth width, std::string_view bytes,
+                           const ByteMarks&, ReaderMarks& marks) {
+  marks.places.markInBulk(
+      bytes, startsPass(width), [](std::string_view all, std::size_t place) {
         return place + 1 < all.size() && isStart(all[place], all[place + 1]);
       });
   marks.values.resize(bytes.size());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "logscan/byte_block.h"
 #include "logscan/byte_marks.h"
 #include "logscan/line_kind.h"
 #include "logscan/marked_line_reader.h"
@@ -27,6 +28,13 @@ void markLogonStops(std::string_view bytes, const ByteMarks& lineEnds,
 // its keyword. The place marker of a caller log's reader.
 void markKeywordPlaces(std::string_view bytes, const ByteMarks& lineEnds,
                        ReaderMarks& marks);
+
+// markLogonStops and markKeywordPlaces through blocks of `width`, one of
+// hostBlockWidths(): each width marks alike, which the tests check.
+void markLogonStopsWith(BlockWidth width, std::string_view bytes,
+                        const ByteMarks& lineEnds, ReaderMarks& marks);
+void markKeywordPlacesWith(BlockWidth width, std::string_view bytes,
+                           const ByteMarks& lineEnds, ReaderMarks& marks);
 
 // The markers of a caller log's reader.
 inline MarkedLineReader::Markers callerLogMarkers() {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "logscan/caller_log_reader.h"
 #include "support/log_keywords.h"
+#include "support/mark_byte.h"
 #include "support/memory_streams.h"
 
 namespace vextrel {
@@ -16,22 +18,39 @@ namespace {
 using testing::StringSource;
 using namespace std::string_literals;
 
+// callerLogMarkers with blocks of `width`.
+MarkedLineReader::Markers markersOf(BlockWidth width) {
+  return {[width](std::string_view bytes, const ByteMarks& lineEnds,
+                  ReaderMarks& marks) {
+            markLogonStopsWith(width, bytes, lineEnds, marks);
+          },
+          [width](std::string_view bytes, const ByteMarks& lineEnds,
+                  ReaderMarks& marks) {
+            markKeywordPlacesWith(width, bytes, lineEnds, marks);
+          }};
+}
+
 // Reads `log` through a buffer of `bufferSize` bytes and checks that every
-// line gets the class that classifyLine gives it.
+// line gets the class that classifyLine gives it, with the markers of each
+// width.
 void expectSameClasses(const std::string& log, std::size_t bufferSize) {
-  StringSource source(log);
-  MarkedLineReader reader(source, bufferSize,
-                          MarkedLineReader::Reading::kInLine,
-                          callerLogMarkers());
-  while (!reader.endOfFile()) {
-    const MarkedLineReader::Line read = reader.readLine();
-    const std::string_view line = read.text;
-    const LineClass expected = classifyLine(line);
-    const LineClass found = classifyLogLine(read, reader);
-    ASSERT_EQ(found.kind, expected.kind)
-        << "[" << line << "] buffer " << bufferSize;
-    ASSERT_EQ(found.keywordPosition, expected.keywordPosition)
-        << "[" << line << "] buffer " << bufferSize;
+  for (const BlockWidth width : hostBlockWidths()) {
+    StringSource source(log);
+    MarkedLineReader reader(source, bufferSize,
+                            MarkedLineReader::Reading::kInLine,
+                            markersOf(width));
+    while (!reader.endOfFile()) {
+      const MarkedLineReader::Line read = reader.readLine();
+      const std::string_view line = read.text;
+      const LineClass expected = classifyLine(line);
+      const LineClass found = classifyLogLine(read, reader);
+      ASSERT_EQ(found.kind, expected.kind)
+          << "[" << line << "] buffer " << bufferSize << " width "
+          << static_cast<int>(width);
+      ASSERT_EQ(found.keywordPosition, expected.keywordPosition)
+          << "[" << line << "] buffer " << bufferSize << " width "
+          << static_cast<int>(width);
+    }
   }
 }
 
@@ -136,14 +155,13 @@ TEST(ClassifyLogLine, AgreesWithClassifyLineOnRandomLogs) {
   }
 }
 
-// For each line of `log`, read through one buffer: "S" when a stop stands
-// in it, "." when none does, "c" when the line is a copy, not a view of the
-// buffer.
-std::string linesWithStops(const std::string& log) {
+// For each line of `log`, read through one buffer marked with blocks of
+// `width`: "S" when a stop stands in it, "." when none does, "c" when the
+// line is a copy, not a view of the buffer.
+std::string linesWithStops(const std::string& log, BlockWidth width) {
   StringSource source(log);
   MarkedLineReader reader(source, kLargeFileBufferSize,
-                          MarkedLineReader::Reading::kInLine,
-                          callerLogMarkers());
+                          MarkedLineReader::Reading::kInLine, markersOf(width));
   std::string stops;
   while (!reader.endOfFile()) {
     const MarkedLineReader::Line line = reader.readLine();
@@ -186,8 +204,151 @@ TEST(MarkLogonStops, LeavesOutTheLogonLinesOfTheDateOfTheLogonLineBefore) {
        "C logged on at 03-07-95 10:05\r\n",
        "SS."},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(linesWithStops(c.log), c.stops) << c.log;
+  for (const BlockWidth width : hostBlockWidths()) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(linesWithStops(c.log, width), c.stops)
+          << c.log << " width " << static_cast<int>(width);
+    }
+  }
+}
+
+// The stops that markLogonStopsWith marks in `bytes` with blocks of
+// `width`, as a string of "S" and ".".
+std::string stopsOf(const std::string& bytes, BlockWidth width) {
+  ByteMarks lineEnds;
+  testing::markByte(lineEnds, bytes, '\r');
+  ReaderMarks marks;
+  markLogonStopsWith(width, bytes, lineEnds, marks);
+  std::string stops(bytes.size(), '.');
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (marks.stops.next(at, at + 1) == at) stops[at] = 'S';
+  }
+  return stops;
+}
+
+TEST(MarkLogonStops, MarksTheSameStopsWithBlocksOfEachWidth) {
+  const std::vector<std::string> pieces = {"logged on at 03-07-95 10:00",
+                                           "logged on at 03-08-95",
+                                           "logged o",
+                                           "Logged on",
+                                           "logged onx",
+                                           "ogged on",
+                                           "\r\n",
+                                           "\r",
+                                           "\n",
+                                           "\0"s,
+                                           "x",
+                                           " ",
+                                           "-95"};
+  std::mt19937 random(4477);
+  std::uniform_int_distribution<std::size_t> pieceOf(0, pieces.size() - 1);
+  std::uniform_int_distribution<std::size_t> sizeOf(0, 400);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    for (std::size_t n = sizeOf(random); n > 0; n = n > 10 ? n - 10 : 0) {
+      bytes += pieces[pieceOf(random)];
+    }
+    const std::string narrow = stopsOf(bytes, BlockWidth::kNarrow);
+    for (const BlockWidth width : hostBlockWidths()) {
+      ASSERT_EQ(stopsOf(bytes, width), narrow)
+          << "round " << round << " width " << static_cast<int>(width);
+    }
+  }
+}
+
+// The kind of the keyword that starts at `place` of `bytes`, the slow way.
+LineKind keywordKindAt(std::string_view bytes, std::size_t place) {
+  for (const testing::LogKeyword& keyword : testing::kLogKeywords) {
+    if (bytes.substr(place).starts_with(keyword.text)) return keyword.kind;
+  }
+  return LineKind::kIgnored;
+}
+
+// Checks that markKeywordPlacesWith marks, with blocks of each width, the
+// places of `bytes` where a keyword starts and only those, each with the
+// kind of its keyword.
+void expectKeywordPlaces(std::string_view bytes, const std::string& what) {
+  const ByteMarks lineEnds;
+  for (const BlockWidth width : hostBlockWidths()) {
+    ReaderMarks marks;
+    markKeywordPlacesWith(width, bytes, lineEnds, marks);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      const LineKind expected = keywordKindAt(bytes, at);
+      const bool marked = marks.places.next(at, at + 1) == at;
+      ASSERT_EQ(marked, expected != LineKind::kIgnored)
+          << what << " at " << at << " width " << static_cast<int>(width);
+      if (marked) {
+        ASSERT_EQ(static_cast<LineKind>(marks.values[at]), expected)
+            << what << " at " << at << " width " << static_cast<int>(width);
+      }
+    }
+  }
+}
+
+// Each keyword, and texts that come close to one: cut short, with a byte
+// changed, in other letter case.
+std::vector<std::string> keywordsAndNearMisses() {
+  std::vector<std::string> texts;
+  for (const testing::LogKeyword& keyword : testing::kLogKeywords) {
+    const std::string text(keyword.text);
+    texts.push_back(text);
+    for (const std::size_t cut : {1, 2, 3}) {
+      texts.push_back(text.substr(0, cut));
+    }
+    texts.push_back(text.substr(0, text.size() - 1));
+    for (const std::size_t at :
+         {std::size_t{1}, std::size_t{2}, text.size() / 2, text.size() - 1}) {
+      std::string changed = text;
+      changed[at] = changed[at] == 'x' ? 'y' : 'x';
+      texts.push_back(changed);
+    }
+    std::string otherCase = text;
+    otherCase[0] = static_cast<char>(otherCase[0] ^ 0x20);
+    texts.push_back(otherCase);
+    std::string upper = text;
+    for (char& byte : upper) byte = static_cast<char>(std::toupper(byte));
+    texts.push_back(upper);
+  }
+  return texts;
+}
+
+TEST(MarkKeywordPlaces, MarksEachKeywordWhereverItStandsInTheBuffer) {
+  for (const std::string& text : keywordsAndNearMisses()) {
+    for (std::size_t offset = 0; offset < 100; ++offset) {
+      const std::string bytes =
+          std::string(offset, '.') + text + "\r\n" + std::string(100, '.');
+      // Ends past the text, right after it, and in it.
+      for (const std::size_t end :
+           {bytes.size(), offset + text.size(), offset + text.size() - 1}) {
+        expectKeywordPlaces(std::string_view(bytes).substr(0, end),
+                            "[" + text + "] at " + std::to_string(offset));
+      }
+    }
+  }
+}
+
+TEST(MarkKeywordPlaces, AgreesWithTheKeywordsOnRandomBytes) {
+  std::vector<std::string> pieces = keywordsAndNearMisses();
+  for (const std::string_view piece :
+       {"lo", "Lo", "Do", "Up", "En", "NE", "In", "l", "L", "o", "x", " ",
+        "\r\n", "\r", "\n"}) {
+    pieces.emplace_back(piece);
+  }
+  pieces.emplace_back("\0"s);
+  std::mt19937 random(3141);
+  std::uniform_int_distribution<std::size_t> pieceOf(0, pieces.size() - 1);
+  std::uniform_int_distribution<std::size_t> countOf(0, 120);
+  for (int round = 0; round < 500; ++round) {
+    std::string bytes;
+    for (std::size_t n = countOf(random); n > 0; --n) {
+      bytes += pieces[pieceOf(random)];
+    }
+    // The whole, and cut at a random place.
+    const std::size_t cut =
+        std::uniform_int_distribution<std::size_t>(0, bytes.size())(random);
+    expectKeywordPlaces(bytes, "round " + std::to_string(round));
+    expectKeywordPlaces(std::string_view(bytes).substr(0, cut),
+                        "round " + std::to_string(round) + " cut");
   }
 }
 

@@ -25,9 +25,14 @@ struct Findings {
   std::size_t firstLongRun;
   // Where the run of bytes without a CR that the pass is in started.
   std::size_t runStart = 0;
+  // The size of the buffer, which a finding not found is.
+  std::size_t size;
 
-  explicit Findings(std::size_t size)
-      : firstZero(size), firstDoubtfulReturn(size), firstLongRun(size) {}
+  explicit Findings(std::size_t bufferSize)
+      : firstZero(bufferSize),
+        firstDoubtfulReturn(bufferSize),
+        firstLongRun(bufferSize),
+        size(bufferSize) {}
 
   // Takes in the CRs from `first` to `last`, the first and last CR of a
   // stretch of the buffer.
@@ -42,49 +47,79 @@ struct Findings {
       static_cast<std::size_t>(kMaxTextLength);
 };
 
-// Marks the CRs of `buffer` and finds its zero bytes, its doubtful CRs and
-// its long runs without a CR, in one pass.
-Findings markLineEnds(MarkedBuffer& buffer) {
-  const std::string_view bytes = buffer.read();
-  const ByteBlock returns = blockOf(kCarriageReturn);
-  const ByteBlock feeds = blockOf(kLineFeed);
-  const ByteBlock zeros = blockOf(0);
-  Findings found(bytes.size());
+// Marks in `words` the CRs of the `count` blocks of 64 bytes from `bytes`,
+// the first of a buffer, and takes in their zero bytes, doubtful CRs and
+// runs without a CR, through blocks of `Block`.
+template <typename Block>
+VEXTREL_BLOCK_INLINE void findInWords(const char* bytes, std::size_t count,
+                                      std::uint64_t* words, Findings& found) {
+  const Block returns = blockOf<Block>(kCarriageReturn);
+  const Block feeds = blockOf<Block>(kLineFeed);
+  const Block zeros = blockOf<Block>(0);
   // The last two bytes before a word: their CR bits, and the LF bit of the
   // last one.
   std::uint64_t returnsBefore = 0;
   std::uint64_t feedBefore = 0;
-  buffer.lineEnds.mark(
+  for (std::size_t word = 0; word < count; ++word) {
+    const char* at = bytes + word * 64;
+    std::uint64_t returnBits = 0;
+    std::uint64_t feedBits = 0;
+    std::uint64_t zeroBits = 0;
+    for (std::size_t i = 0; i < 64; i += sizeof(Block)) {
+      const Block block = loadBlock<Block>(at + i);
+      returnBits |= std::uint64_t{bitsOf(equalBytes(block, returns))} << i;
+      feedBits |= std::uint64_t{bitsOf(equalBytes(block, feeds))} << i;
+      zeroBits |= std::uint64_t{bitsOf(equalBytes(block, zeros))} << i;
+    }
+    const std::size_t start = word * 64;
+    const std::uint64_t doubtful = returnBits & (feedBits << 1 | feedBefore) &
+                                   ~(returnBits << 2 | returnsBefore);
+    if ((doubtful | zeroBits) != 0) {
+      if (doubtful != 0 && found.firstDoubtfulReturn == found.size) {
+        found.firstDoubtfulReturn = start + std::countr_zero(doubtful);
+      }
+      if (zeroBits != 0 && found.firstZero == found.size) {
+        found.firstZero = start + std::countr_zero(zeroBits);
+      }
+    }
+    if (returnBits != 0) {
+      found.takeReturns(start + std::countr_zero(returnBits),
+                        start + 63 - std::countl_zero(returnBits));
+    }
+    returnsBefore = returnBits >> 62;
+    feedBefore = feedBits >> 63;
+    words[word] = returnBits;
+  }
+}
+
+void findInNarrowWords(const char* bytes, std::size_t count,
+                       std::uint64_t* words, Findings& found) {
+  findInWords<ByteBlock>(bytes, count, words, found);
+}
+
+#if defined(VEXTREL_WIDE_BLOCKS)
+VEXTREL_WIDE_PASS void findInWideWords(const char* bytes, std::size_t count,
+                                       std::uint64_t* words, Findings& found) {
+  findInWords<WideBlock>(bytes, count, words, found);
+}
+#endif
+
+// Marks the CRs of `buffer` and finds its zero bytes, its doubtful CRs and
+// its long runs without a CR, in one pass through blocks of `width`.
+Findings markLineEnds(BlockWidth width, MarkedBuffer& buffer) {
+  const std::string_view bytes = buffer.read();
+  Findings found(bytes.size());
+  buffer.lineEnds.markInBulk(
       bytes,
-      [&](const char* word) {
-        std::uint64_t returnBits = 0;
-        std::uint64_t feedBits = 0;
-        std::uint64_t zeroBits = 0;
-        for (std::size_t i = 0; i < 64; i += kByteBlockSize) {
-          const ByteBlock block = loadBlock(word + i);
-          returnBits |= std::uint64_t{bitsOf(equalBytes(block, returns))} << i;
-          feedBits |= std::uint64_t{bitsOf(equalBytes(block, feeds))} << i;
-          zeroBits |= std::uint64_t{bitsOf(equalBytes(block, zeros))} << i;
+      [&](const char* from, std::size_t count, std::uint64_t* words) {
+#if defined(VEXTREL_WIDE_BLOCKS)
+        if (width == BlockWidth::kWide) {
+          findInWideWords(from, count, words, found);
+          return;
         }
-        const std::size_t start = static_cast<std::size_t>(word - bytes.data());
-        const std::uint64_t doubtful = returnBits &
-                                       (feedBits << 1 | feedBefore) &
-                                       ~(returnBits << 2 | returnsBefore);
-        if ((doubtful | zeroBits) != 0) {
-          if (doubtful != 0 && found.firstDoubtfulReturn == bytes.size()) {
-            found.firstDoubtfulReturn = start + std::countr_zero(doubtful);
-          }
-          if (zeroBits != 0 && found.firstZero == bytes.size()) {
-            found.firstZero = start + std::countr_zero(zeroBits);
-          }
-        }
-        if (returnBits != 0) {
-          found.takeReturns(start + std::countr_zero(returnBits),
-                            start + 63 - std::countl_zero(returnBits));
-        }
-        returnsBefore = returnBits >> 62;
-        feedBefore = feedBits >> 63;
-        return returnBits;
+#endif
+        (void)width;
+        findInNarrowWords(from, count, words, found);
       },
       [&](std::string_view all, std::size_t position) {
         if (all[position] == 0) {
@@ -122,8 +157,13 @@ void readIntoBuffer(ByteSource& source, MarkedBuffer& buffer) {
 }
 
 void markBuffer(const BufferMarker& marker, MarkedBuffer& buffer) {
+  markBufferWith(hostBlockWidth(), marker, buffer);
+}
+
+void markBufferWith(BlockWidth width, const BufferMarker& marker,
+                    MarkedBuffer& buffer) {
   buffer.placesMarked = false;
-  const Findings found = markLineEnds(buffer);
+  const Findings found = markLineEnds(width, buffer);
   buffer.firstZero = found.firstZero;
   buffer.plainEnd = std::min(
       {found.firstZero, found.firstDoubtfulReturn, found.firstLongRun});

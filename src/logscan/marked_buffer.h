@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/byte_stream.h"
+#include "logscan/byte_block.h"
 #include "logscan/byte_marks.h"
 
 namespace vextrel {
@@ -64,6 +65,11 @@ void readIntoBuffer(ByteSource& source, MarkedBuffer& buffer);
 // Marks the bytes read into `buffer`: its first zero byte, its line ends,
 // where its plain bytes end, and what `marker` marks, when it is set.
 void markBuffer(const BufferMarker& marker, MarkedBuffer& buffer);
+
+// markBuffer through blocks of `width`, one of hostBlockWidths(): each
+// width marks alike, which the tests check.
+void markBufferWith(BlockWidth width, const BufferMarker& marker,
+                    MarkedBuffer& buffer);
 
 // Marks the places of `buffer`, which markBuffer marked, with `marker`,
 // when it is set.

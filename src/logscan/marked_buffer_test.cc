@@ -14,13 +14,35 @@ namespace {
 
 using namespace std::string_literals;
 
-// `bytes` read into a buffer of their size and marked without a marker.
-MarkedBuffer markedBufferOf(const std::string& bytes) {
+// `bytes` read into a buffer of their size and marked without a marker,
+// through blocks of `width`.
+MarkedBuffer markedBufferOf(const std::string& bytes,
+                            BlockWidth width = hostBlockWidth()) {
   testing::StringSource source(bytes);
   MarkedBuffer buffer(std::max<std::size_t>(bytes.size(), 1));
   readIntoBuffer(source, buffer);
-  markBuffer({}, buffer);
+  markBufferWith(width, {}, buffer);
   return buffer;
+}
+
+// The positions of the CRs in `bytes`, the slow way.
+std::vector<std::size_t> returnsOf(const std::string& bytes) {
+  std::vector<std::size_t> positions;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] == '\r') positions.push_back(at);
+  }
+  return positions;
+}
+
+// The positions `marks` marks before `limit`.
+std::vector<std::size_t> markedBefore(const ByteMarks& marks,
+                                      std::size_t limit) {
+  std::vector<std::size_t> positions;
+  for (std::size_t at = marks.next(0, limit); at < limit;
+       at = marks.next(at + 1, limit)) {
+    positions.push_back(at);
+  }
+  return positions;
 }
 
 // The end of the plain bytes the slow way: the first zero byte, the first
@@ -60,13 +82,15 @@ TEST(MarkBuffer, EndsThePlainBytesAtWhatTheCrsAloneCannotTell) {
       {"a\r" + longRun.substr(1) + "\r", kMaxTextLength + 2},
       {"a\r" + longRun, 2},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(markedBufferOf(c.bytes).plainEnd, c.plainEnd)
-        << c.bytes.substr(0, 20);
+  for (const BlockWidth width : hostBlockWidths()) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(markedBufferOf(c.bytes, width).plainEnd, c.plainEnd)
+          << c.bytes.substr(0, 20) << " width " << static_cast<int>(width);
+    }
   }
 }
 
-TEST(MarkBuffer, FindsTheSameZeroAndPlainEndAsLookingAtEveryByte) {
+TEST(MarkBuffer, FindsTheSameCrsZeroAndPlainEndAsLookingAtEveryByte) {
   std::mt19937 random(1995);
   auto pick = [&](std::size_t count) {
     return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
@@ -80,10 +104,14 @@ TEST(MarkBuffer, FindsTheSameZeroAndPlainEndAsLookingAtEveryByte) {
       if (kind == 1) bytes += std::string(kMaxTextLength - pick(3), 'x');
       bytes += alphabet[pick(alphabet.size())];
     }
-    const MarkedBuffer buffer = markedBufferOf(bytes);
-    ASSERT_EQ(buffer.firstZero, std::min(bytes.find('\0'), bytes.size()))
-        << "round " << round;
-    ASSERT_EQ(buffer.plainEnd, plainEndOf(bytes)) << "round " << round;
+    for (const BlockWidth width : hostBlockWidths()) {
+      const MarkedBuffer buffer = markedBufferOf(bytes, width);
+      SCOPED_TRACE("round " + std::to_string(round) + " width " +
+                   std::to_string(static_cast<int>(width)));
+      ASSERT_EQ(buffer.firstZero, std::min(bytes.find('\0'), bytes.size()));
+      ASSERT_EQ(buffer.plainEnd, plainEndOf(bytes));
+      ASSERT_EQ(markedBefore(buffer.lineEnds, bytes.size()), returnsOf(bytes));
+    }
   }
 }
 
