@@ -27,9 +27,12 @@ class ByteMarks {
   // the first `count` blocks of 64 bytes at once, word i for the block at
   // 64 * i, reading at most 16 bytes past them: one call for the whole
   // pass, which may keep what it needs from block to block in registers.
+  // Inline into every caller, as a pass made for other vector registers
+  // than the caller's calls it.
   template <typename MarkWords, typename MarkTail>
-  void markInBulk(std::string_view bytes, MarkWords markWords,
-                  MarkTail markTail);
+  __attribute__((always_inline)) void markInBulk(std::string_view bytes,
+                                                 MarkWords markWords,
+                                                 MarkTail markTail);
 
   // Makes room for the marks of a buffer of up to `size` bytes, so that
   // marking one asks for no memory.
@@ -39,9 +42,9 @@ class ByteMarks {
   void clear(std::size_t size);
 
   // Unmarks each marked position for which `keep(position)` is false,
-  // asking for the positions in order.
+  // asking for the positions in order. Inline as markInBulk.
   template <typename Keep>
-  void keepOnly(Keep keep);
+  __attribute__((always_inline)) void keepOnly(Keep keep);
 
   // The marks of the `length` positions from `from`, at most 64 of them,
   // the mark of `from` + i as bit i.
@@ -94,8 +97,8 @@ void ByteMarks::mark(std::string_view bytes, MarkWord markWord,
 }
 
 template <typename MarkWords, typename MarkTail>
-void ByteMarks::markInBulk(std::string_view bytes, MarkWords markWords,
-                           MarkTail markTail) {
+inline void ByteMarks::markInBulk(std::string_view bytes, MarkWords markWords,
+                                  MarkTail markTail) {
   // One word more than the bytes need, so a window can always take two.
   words_.resize(bytes.size() / 64 + 2);
   // Whole words whose 64 bytes and the 16 after them lie in the bytes.
@@ -112,7 +115,7 @@ void ByteMarks::markInBulk(std::string_view bytes, MarkWords markWords,
 }
 
 template <typename Keep>
-void ByteMarks::keepOnly(Keep keep) {
+inline void ByteMarks::keepOnly(Keep keep) {
   for (std::size_t word = 0; word < words_.size(); ++word) {
     std::uint64_t kept = 0;
     for (std::uint64_t bits = words_[word]; bits != 0; bits &= bits - 1) {

@@ -85,17 +85,34 @@ static_assert(
     }(),
     "markWord compares the start of every keyword");
 
-// The marks of the 64 places from `bytes`, which reads 65 bytes and 15
-// more: the places where kStartsMarked stand.
+// "lo" and "Lo" stand in many names, so markWord compares the third byte of
+// the keywords that start so too: one of these, in either case of "l".
+constexpr std::array<char, 2> kThirdsAfterLo = {'g', 's'};
+
+static_assert(std::all_of(kKeywords.begin(), kKeywords.end(),
+                          [](const Keyword& keyword) {
+                            const std::string_view text = keyword.text;
+                            return (text[0] | 0x20) != 'l' || text[1] != 'o' ||
+                                   text[2] == kThirdsAfterLo[0] ||
+                                   text[2] == kThirdsAfterLo[1];
+                          }),
+              "markWord compares the third byte of every keyword after lo");
+
+// The marks of the 64 places from `bytes`, which reads 66 bytes and 15
+// more: the places where kStartsMarked stand, and after "lo" or "Lo" one of
+// kThirdsAfterLo.
 template <typename Block>
 VEXTREL_BLOCK_INLINE std::uint64_t markWord(const char* bytes) {
   return markBlocks<Block>(bytes, [](const char* at) VEXTREL_BLOCK_LAMBDA {
     constexpr char kLowerCaseBit = 0x20;
     const Block firsts = loadBlock<Block>(at);
     const Block seconds = loadBlock<Block>(at + 1);
-    const Block firstL =
-        equalBytes(firsts | blockOf<Block>(kLowerCaseBit), blockOf<Block>('l'));
-    return bitsOf(((firstL | equalBytes(firsts, blockOf<Block>('D'))) &
+    const Block thirds = loadBlock<Block>(at + 2);
+    const Block lo = equalBytes(firsts | blockOf<Block>(kLowerCaseBit),
+                                blockOf<Block>('l')) &
+                     (equalBytes(thirds, blockOf<Block>(kThirdsAfterLo[0])) |
+                      equalBytes(thirds, blockOf<Block>(kThirdsAfterLo[1])));
+    return bitsOf(((lo | equalBytes(firsts, blockOf<Block>('D'))) &
                    equalBytes(seconds, blockOf<Block>('o'))) |
                   (equalBytes(firsts, blockOf<Block>('U')) &
                    equalBytes(seconds, blockOf<Block>('p'))) |
@@ -118,27 +135,6 @@ VEXTREL_BLOCK_INLINE void markEachWord(const char* bytes, std::size_t count,
   for (std::size_t word = 0; word < count; ++word) {
     words[word] = kMarkWord(bytes + word * 64);
   }
-}
-
-void markNarrowStarts(const char* bytes, std::size_t count,
-                      std::uint64_t* words) {
-  markEachWord<markWord<ByteBlock>>(bytes, count, words);
-}
-
-#if defined(VEXTREL_WIDE_BLOCKS)
-VEXTREL_WIDE_PASS void markWideStarts(const char* bytes, std::size_t count,
-                                      std::uint64_t* words) {
-  markEachWord<markWord<WideBlock>>(bytes, count, words);
-}
-#endif
-
-// The pass of `width` that marks where kStartsMarked stand.
-WordsPass startsPass(BlockWidth width) {
-#if defined(VEXTREL_WIDE_BLOCKS)
-  if (width == BlockWidth::kWide) return markWideStarts;
-#endif
-  (void)width;
-  return markNarrowStarts;
 }
 
 // A keyword as two blocks, compared at once with the bytes of a place.
@@ -213,23 +209,60 @@ static_assert(
     }(),
     "no more than two keywords start with the same byte");
 
-// keywordAt(bytes, place) for a place with kPatternSize bytes after it.
-LineKind kindOfPlace(std::string_view bytes, std::size_t place) {
-  const char* at = bytes.data() + place;
+// keywordAt for the place `at`, which has kPatternSize bytes after it,
+// compared through blocks of `Block`.
+template <typename Block>
+VEXTREL_BLOCK_INLINE LineKind kindOfPlace(const char* at) {
   const PatternChoice& choice = kChoices[static_cast<unsigned char>(*at)];
   const Pattern& pattern =
       kPatterns[at[choice.at] == choice.otherByte && choice.other != kNoPattern
                     ? choice.other
                     : choice.pattern];
-  const std::uint32_t equal =
-      bitsOf(equalBytes(loadBlock(at), loadBlock(pattern.bytes.data()))) |
-      bitsOf(equalBytes(loadBlock(at + kByteBlockSize),
-                        loadBlock(pattern.bytes.data() + kByteBlockSize)))
-          << kByteBlockSize;
+  std::uint32_t equal = 0;
+  for (std::size_t i = 0; i < kPatternSize; i += sizeof(Block)) {
+    equal |= bitsOf(equalBytes(loadBlock<Block>(at + i),
+                               loadBlock<Block>(pattern.bytes.data() + i)))
+             << i;
+  }
   return (equal & pattern.keywordBytes) == pattern.keywordBytes
              ? pattern.kind
              : LineKind::kIgnored;
 }
+
+// markKeywordPlaces through blocks of `Block`.
+template <typename Block>
+VEXTREL_BLOCK_INLINE void markPlaces(std::string_view bytes,
+                                     ReaderMarks& marks) {
+  marks.places.markInBulk(
+      bytes,
+      [](const char* from, std::size_t count, std::uint64_t* words)
+          VEXTREL_BLOCK_LAMBDA {
+            markEachWord<markWord<Block>>(from, count, words);
+          },
+      [](std::string_view all, std::size_t place) {
+        return place + 1 < all.size() && isStart(all[place], all[place + 1]);
+      });
+  marks.values.resize(bytes.size());
+  std::uint8_t* const values = marks.values.data();
+  marks.places.keepOnly([&](std::size_t place) {
+    const LineKind kind = place + kPatternSize <= bytes.size()
+                              ? kindOfPlace<Block>(bytes.data() + place)
+                              : keywordAt(bytes, place);
+    values[place] = static_cast<std::uint8_t>(kind);
+    return kind != LineKind::kIgnored;
+  });
+}
+
+void markNarrowPlaces(std::string_view bytes, ReaderMarks& marks) {
+  markPlaces<ByteBlock>(bytes, marks);
+}
+
+#if defined(VEXTREL_WIDE_BLOCKS)
+VEXTREL_WIDE_PASS void markWidePlaces(std::string_view bytes,
+                                      ReaderMarks& marks) {
+  markPlaces<WideBlock>(bytes, marks);
+}
+#endif
 
 // The keyword of logon lines, which comes before every other.
 constexpr std::string_view kLogonKeyword = kKeywords[0].text;
@@ -380,18 +413,14 @@ void markKeywordPlaces(std::string_view bytes, const ByteMarks& lineEnds,
 
 void markKeywordPlacesWith(BlockWidth width, std::string_view bytes,
                            const ByteMarks&, ReaderMarks& marks) {
-  marks.places.markInBulk(
-      bytes, startsPass(width), [](std::string_view all, std::size_t place) {
-        return place + 1 < all.size() && isStart(all[place], all[place + 1]);
-      });
-  marks.values.resize(bytes.size());
-  marks.places.keepOnly([&](std::size_t place) {
-    const LineKind kind = place + kPatternSize <= bytes.size()
-                              ? kindOfPlace(bytes, place)
-                              : keywordAt(bytes, place);
-    marks.values[place] = static_cast<std::uint8_t>(kind);
-    return kind != LineKind::kIgnored;
-  });
+#if defined(VEXTREL_WIDE_BLOCKS)
+  if (width == BlockWidth::kWide) {
+    markWidePlaces(bytes, marks);
+    return;
+  }
+#endif
+  (void)width;
+  markNarrowPlaces(bytes, marks);
 }
 
 }  // namespace vextrel
