@@ -38,7 +38,10 @@ Text repeatChar(long count, std::string_view character,
 
 // `byte` made lower case when it is a letter A to Z, else kept.
 inline char lowerByte(char byte) {
-  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
+  // Without a branch: names mix the cases too freely to predict one.
+  const unsigned char value = static_cast<unsigned char>(byte);
+  const bool capital = static_cast<unsigned char>(value - 'A') < 26;
+  return static_cast<char>(value + (capital ? 32 : 0));
 }
 
 // `text` with the letters A to Z made lower case; every other byte kept.

@@ -68,6 +68,15 @@ TEST(MakeTextTest, SpacesRepeatAndCharacterCodes) {
   EXPECT_EQ(repeatChar(2, "ab"), "aa");
 }
 
+TEST(CaseAndBlanksTest, LowerByteChangesOnlyTheLettersAToZ) {
+  for (int value = 0; value < 256; ++value) {
+    const char byte = static_cast<char>(value);
+    const char expected =
+        value >= 'A' && value <= 'Z' ? static_cast<char>(value + 32) : byte;
+    EXPECT_EQ(lowerByte(byte), expected) << "byte " << value;
+  }
+}
+
 TEST(CaseAndBlanksTest, LowerTextAndTrimLeading) {
   EXPECT_EQ(lowerText("John DOE @[`{"), "john doe @[`{");
   EXPECT_EQ(lowerText("\x80\x8E\x9A\xA5"),
