@@ -39,6 +39,12 @@ std::uint64_t hashStep(std::uint64_t hash, char byte) {
   return (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
 }
 
+std::uint64_t hashOf(std::string_view text) {
+  std::uint64_t hash = kHashStart;
+  for (const char byte : text) hash = hashStep(hash, byte);
+  return hash;
+}
+
 // FNV-1a spreads its low bits poorly; this mixes all of them in.
 std::uint64_t mixed(std::uint64_t hash) {
   hash ^= hash >> 31;
@@ -131,8 +137,8 @@ void RecordIndex::addHashed(const Added& added, std::uint64_t number) {
     if (entries_.size() >= 0xFFFFFFFFu) throw std::bad_alloc();
     if (2 * (entries_.size() + 1) > slots_.size()) grow();
     index = entries_.size();
-    entries_.push_back({added.hash, 0, 0, added.nameLength, 0});
-    place(index);
+    entries_.push_back({0, 0, added.nameLength, 0});
+    place(index, added.hash);
   }
   Entry& entry = entries_[index];
   entry.number = number;
@@ -177,16 +183,15 @@ std::size_t RecordIndex::indexOf(std::uint64_t hash,
     if (slots_[slot] >> 32 != tagOf(mix)) continue;
     const std::size_t index = indexInSlot(slots_[slot]);
     const Entry& entry = entries_[index];
-    if (entry.hash == hash &&
-        std::string_view(texts_).substr(entry.at, entry.nameLength) == name) {
+    if (std::string_view(texts_).substr(entry.at, entry.nameLength) == name) {
       return index;
     }
   }
   return kNone;
 }
 
-void RecordIndex::place(std::size_t index) {
-  const std::uint64_t mix = mixed(entries_[index].hash);
+void RecordIndex::place(std::size_t index, std::uint64_t hash) {
+  const std::uint64_t mix = mixed(hash);
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = mix & mask;
   while (slots_[slot] != kEmptySlot) slot = (slot + 1) & mask;
@@ -196,7 +201,11 @@ void RecordIndex::place(std::size_t index) {
 
 void RecordIndex::grow() {
   makeRoom(slots_.size());
-  for (std::size_t index = 0; index < entries_.size(); ++index) place(index);
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    const Entry& entry = entries_[index];
+    place(index,
+          hashOf(std::string_view(texts_).substr(entry.at, entry.nameLength)));
+  }
 }
 
 void RecordIndex::makeRoom(std::size_t entries) {

@@ -44,7 +44,6 @@ class RecordIndex {
   // A name and its latest record; texts_ holds the name from `at` on,
   // followed by the record's city.
   struct Entry {
-    std::uint64_t hash;
     std::uint64_t number;
     std::size_t at;
     std::uint8_t nameLength;
@@ -68,8 +67,9 @@ class RecordIndex {
   // The entry of `name`, whose hash is `hash`, or kNone.
   std::size_t indexOf(std::uint64_t hash, std::string_view name) const;
 
-  // Puts entry `index` in its slot and its name in the filter.
-  void place(std::size_t index);
+  // Puts entry `index`, whose name's hash is `hash`, in its slot and its
+  // name in the filter.
+  void place(std::size_t index, std::uint64_t hash);
 
   // Makes room for twice the entries.
   void grow();
