@@ -158,6 +158,20 @@ struct UserFile::Host : FileOnHost {
   using FileOnHost::FileOnHost;
 };
 
+namespace {
+
+// The bytes that a read of `file` gave, `got`; a failed read ends the run,
+// reported at `where`.
+std::size_t bytesRead(const FileOnHost& file, const Where& where, ssize_t got) {
+  if (got < 0) {
+    const int error = errno;
+    failOnFile(transferFailureMessage(error), file.names(), error, where);
+  }
+  return static_cast<std::size_t>(got);
+}
+
+}  // namespace
+
 ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
     : host_(std::make_unique<Host>(dosPath, resolveDosPath(dosPath, where))),
       where_(where) {
@@ -171,6 +185,7 @@ ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
   if (status.st_size > 0) {
     sizeWhenOpened_ = static_cast<std::uint64_t>(status.st_size);
   }
+  onDisk_ = S_ISREG(status.st_mode);
   // Read front to back: the host may read ahead further. Only a hint, so
   // its result does not matter.
   posix_fadvise(host_->fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -179,14 +194,19 @@ ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
 ReadOnlyFile::~ReadOnlyFile() { closeQuietly(host_->path, host_->fd); }
 
 std::size_t ReadOnlyFile::readSome(char* buffer, std::size_t size) {
-  const ssize_t got = hostCall(FileOperation::kRead, host_->path, [&] {
-    return read(host_->fd, buffer, hostChunk(size));
-  });
-  if (got < 0) {
-    const int error = errno;
-    failOnFile(transferFailureMessage(error), host_->names(), error, where_);
-  }
-  return static_cast<std::size_t>(got);
+  return bytesRead(*host_, where_,
+                   hostCall(FileOperation::kRead, host_->path, [&] {
+                     return read(host_->fd, buffer, hostChunk(size));
+                   }));
+}
+
+std::size_t ReadOnlyFile::readAt(std::uint64_t offset, char* buffer,
+                                 std::size_t size) {
+  return bytesRead(*host_, where_,
+                   hostCall(FileOperation::kRead, host_->path, [&] {
+                     return pread(host_->fd, buffer, hostChunk(size),
+                                  static_cast<off_t>(offset));
+                   }));
 }
 
 UserFile::UserFile(std::string_view dosPath, const Where& where)

@@ -15,8 +15,9 @@
 
 namespace vextrel {
 
-// A file that is only read: the settings file and the caller log.
-class ReadOnlyFile : public ByteSource {
+// A file that is only read: the settings file and the caller log. A file on
+// disk may be read at offsets too, by several threads at once.
+class ReadOnlyFile : public ByteSource, public PositionalSource {
  public:
   // Opens `dosPath`; failures as for a file only read ("File not found", ...).
   explicit ReadOnlyFile(std::string_view dosPath,
@@ -28,6 +29,15 @@ class ReadOnlyFile : public ByteSource {
   // Reads up to `size` bytes; 0 at the end. A read error ends the run.
   std::size_t readSome(char* buffer, std::size_t size) override;
 
+  // This file, when it is one on disk; null for a pipe or a device, which
+  // can only be read front to back.
+  PositionalSource* positional() override { return onDisk_ ? this : nullptr; }
+
+  // Reads up to `size` bytes from byte `offset` on; 0 at the end. A read
+  // error ends the run, with the same failure as readSome's.
+  std::size_t readAt(std::uint64_t offset, char* buffer,
+                     std::size_t size) override;
+
   // The file's size when it was opened, as a hint for how to read it; 0
   // when the host could not tell.
   std::uint64_t sizeWhenOpened() const { return sizeWhenOpened_; }
@@ -38,6 +48,7 @@ class ReadOnlyFile : public ByteSource {
   std::unique_ptr<Host> host_;
   Where where_;
   std::uint64_t sizeWhenOpened_ = 0;
+  bool onDisk_ = false;  // a regular file, which can be read at offsets
 };
 
 // The user file: opened read-write with fallbacks to write-only and then

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/failure_messages.h"
@@ -35,9 +36,28 @@ FaultHook interruptEachOperationOnce() {
 
 TEST_F(ReadOnlyFileTest, RetriesInterruptedCalls) {
   writeFile(dir_.file("CALLERS.LOG"), "data");
-  ScopedFaultHook hook(interruptEachOperationOnce());
+  for (const bool atOffsets : {false, true}) {
+    ScopedFaultHook hook(interruptEachOperationOnce());
+    ReadOnlyFile file(dir_.file("CALLERS.LOG"));
+    EXPECT_EQ(atOffsets ? readAllAtOffsets(file, 512) : readAll(file, 512),
+              "data");
+  }
+}
+
+TEST_F(ReadOnlyFileTest, APipeIsReadFrontToBackOnly) {
+  ASSERT_EQ(mkfifo(dir_.file("CALLERS.LOG").c_str(), 0600), 0);
+  // The writer's end, opened without waiting for a reader, and written
+  // once the reader has opened the pipe.
+  std::thread writer([&] {
+    const int fd = open(dir_.file("CALLERS.LOG").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "logged on\r\n", 11), 11);
+    close(fd);
+  });
   ReadOnlyFile file(dir_.file("CALLERS.LOG"));
-  EXPECT_EQ(readAll(file, 512), "data");
+  EXPECT_EQ(file.positional(), nullptr);
+  EXPECT_EQ(readAll(file, 4), "logged on\r\n");
+  writer.join();
 }
 
 TEST_F(BulletinFileTest, GivesTheBoardReadAccessToANewBulletin) {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/failure_messages.h"
@@ -180,7 +182,42 @@ TEST_F(ReadOnlyFileTest, ReadsEveryByteWithLargeAndSmallBuffers) {
     ReadOnlyFile file(dir_.file("CALLERS.LOG"));
     EXPECT_EQ(file.sizeWhenOpened(), bytes.size());
     EXPECT_EQ(readAll(file, bufferSize), bytes) << bufferSize;
+    ReadOnlyFile again(dir_.file("CALLERS.LOG"));
+    EXPECT_EQ(readAllAtOffsets(again, bufferSize), bytes) << bufferSize;
   }
+}
+
+TEST_F(ReadOnlyFileTest, ReadsAtOffsetsOnSeveralThreadsAtOnce) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  constexpr int kThreads = 4;
+  std::string bytes;
+  for (int i = 0; i < 3 << 20; ++i) bytes += static_cast<char>(i * 13 + 5);
+  bytes += "tail";
+  writeFile(dir_.file("CALLERS.LOG"), bytes);
+  ReadOnlyFile file(dir_.file("CALLERS.LOG"));
+  PositionalSource* const source = file.positional();
+  ASSERT_NE(source, nullptr);
+  // Thread t reads the pieces t, t + kThreads, ..., the last ones first,
+  // each into its own place, and one read past the end.
+  const std::size_t pieces = bytes.size() / kPiece + 1;
+  std::string read(bytes.size(), '\0');
+  std::vector<std::size_t> pastTheEnd(kThreads, 1);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (std::size_t piece = pieces; piece-- > 0;) {
+        if (piece % kThreads != static_cast<std::size_t>(t)) continue;
+        const std::size_t offset = piece * kPiece;
+        source->readAt(offset, read.data() + offset,
+                       std::min(kPiece, bytes.size() - offset));
+      }
+      char byte;
+      pastTheEnd[t] = source->readAt(bytes.size() + t, &byte, 1);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_TRUE(read == bytes);
+  EXPECT_EQ(pastTheEnd, std::vector<std::size_t>(kThreads, 0));
 }
 
 TEST_F(ReadOnlyFileTest, ReportsWhyItCannotBeOpened) {
@@ -207,13 +244,15 @@ TEST_F(ReadOnlyFileTest, ReportsWhyItCannotBeOpened) {
 TEST_F(ReadOnlyFileTest, MapsHostFailuresOfOpenAndRead) {
   writeFile(dir_.file("CALLERS.LOG"), "data");
   for (const OperationCase& c : kReadOnlyFileFailures) {
-    ScopedFaultHook hook(failCall(c.operation, c.error));
-    EXPECT_EQ(failureOf([&] {
-                ReadOnlyFile file(dir_.file("CALLERS.LOG"));
-                readAll(file, 512);
-              }),
-              c.message)
-        << errorName(c.error);
+    for (const bool atOffsets : {false, true}) {
+      ScopedFaultHook hook(failCall(c.operation, c.error));
+      EXPECT_EQ(failureOf([&] {
+                  ReadOnlyFile file(dir_.file("CALLERS.LOG"));
+                  atOffsets ? readAllAtOffsets(file, 512) : readAll(file, 512);
+                }),
+                c.message)
+          << errorName(c.error) << (atOffsets ? " at offsets" : "");
+    }
   }
 }
 

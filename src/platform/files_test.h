@@ -69,6 +69,21 @@ inline std::string readAll(ReadOnlyFile& file, std::size_t bufferSize) {
   return bytes;
 }
 
+// Every byte of `file`, read at offsets `bufferSize` bytes at a time, up
+// to the first read that gives none.
+inline std::string readAllAtOffsets(ReadOnlyFile& file,
+                                    std::size_t bufferSize) {
+  PositionalSource* const source = file.positional();
+  if (source == nullptr) return "(cannot be read at offsets)";
+  std::string bytes;
+  std::vector<char> buffer(bufferSize);
+  while (const std::size_t got =
+             source->readAt(bytes.size(), buffer.data(), buffer.size())) {
+    bytes.append(buffer.data(), got);
+  }
+  return bytes;
+}
+
 // Up to `size` bytes of `file` from byte `offset`.
 inline std::string readAt(UserFile& file, std::uint64_t offset,
                           std::size_t size) {

@@ -220,6 +220,24 @@ struct UserFile::Host : FileOnHost {
   using FileOnHost::FileOnHost;
 };
 
+namespace {
+
+// The bytes that a read of `file` gave, `got`, or none at its end; a read
+// that failed for host error `error` ends the run, reported at `where`.
+std::size_t bytesRead(const FileOnHost& file, const Where& where, DWORD error,
+                      DWORD got) {
+  // A pipe whose writer has gone has come to its end, and a file read at
+  // an offset past its end has too.
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+  if (error != 0) {
+    failOnFile(transferFailureMessage(error), file.names(),
+               static_cast<int>(error), where);
+  }
+  return got;
+}
+
+}  // namespace
+
 ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
     : host_(std::make_unique<Host>(dosPath, resolveDosPath(dosPath, where))),
       where_(where) {
@@ -231,9 +249,9 @@ ReadOnlyFile::ReadOnlyFile(std::string_view dosPath, const Where& where)
                host_->names(), static_cast<int>(error), where);
   }
   host_->fd = fdOf(file);
+  onDisk_ = GetFileType(file) == FILE_TYPE_DISK;
   LARGE_INTEGER size;
-  if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
-      size.QuadPart > 0) {
+  if (onDisk_ && GetFileSizeEx(file, &size) && size.QuadPart > 0) {
     sizeWhenOpened_ = static_cast<std::uint64_t>(size.QuadPart);
   }
 }
@@ -246,13 +264,20 @@ std::size_t ReadOnlyFile::readSome(char* buffer, std::size_t size) {
     return ReadFile(handleOf(host_->fd), buffer, hostChunk(size), &got,
                     nullptr) != 0;
   });
-  // A pipe whose writer has gone has come to its end.
-  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
-  if (error != 0) {
-    failOnFile(transferFailureMessage(error), host_->names(),
-               static_cast<int>(error), where_);
-  }
-  return got;
+  return bytesRead(*host_, where_, error, got);
+}
+
+std::size_t ReadOnlyFile::readAt(std::uint64_t offset, char* buffer,
+                                 std::size_t size) {
+  OVERLAPPED position{};
+  position.Offset = static_cast<DWORD>(offset);
+  position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  const DWORD error = hostCall(FileOperation::kRead, host_->path, [&] {
+    return ReadFile(handleOf(host_->fd), buffer, hostChunk(size), &got,
+                    &position) != 0;
+  });
+  return bytesRead(*host_, where_, error, got);
 }
 
 UserFile::UserFile(std::string_view dosPath, const Where& where)
