@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/mutex.h"
+
 namespace vextrel {
 
 namespace {
@@ -9,6 +11,13 @@ namespace {
 FaultHook& installedHook() {
   static FaultHook hook;
   return hook;
+}
+
+// Held while the hook is asked, so that threads which read the caller log
+// at once ask it one at a time; the operations themselves overlap.
+Mutex& hookMutex() {
+  static Mutex mutex;
+  return mutex;
 }
 
 ThreadFaultHook& installedThreadHook() {
@@ -22,7 +31,9 @@ void setFaultHook(FaultHook hook) { installedHook() = std::move(hook); }
 
 int injectedFault(FileOperation operation, std::string_view hostPath) {
   const FaultHook& hook = installedHook();
-  return hook ? hook(operation, hostPath) : 0;
+  if (!hook) return 0;
+  const MutexLock lock(hookMutex());
+  return hook(operation, hostPath);
 }
 
 void setThreadFaultHook(ThreadFaultHook hook) {

@@ -29,10 +29,11 @@ using FaultHook = std::function<int(FileOperation, std::string_view)>;
 
 // Installs `hook` (an empty one removes it). Threads: install it only while
 // no file is in use. The hook is asked on the thread that performs the
-// operation, which for the caller log may be a thread that reads it ahead;
-// those threads take turns, and the run uses one file at a time, so no two
-// calls of the hook overlap, but it must not depend on the thread it is
-// called on.
+// operation, which for the caller log may be one of the threads that read
+// it ahead, reading at once; calls of the hook are made one at a time,
+// under a lock of its own, so no two overlap, but it must not depend on
+// the thread it is called on, nor on the order in which threads that read
+// at once come to it.
 void setFaultHook(FaultHook hook);
 
 // The error the installed hook asks for, or 0 when there is none.
