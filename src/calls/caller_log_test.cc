@@ -300,26 +300,39 @@ std::string describeAll(const CallTable& table, const LogDate& date) {
   return all;
 }
 
+// What scanning `source` through a buffer of `bufferSize` bytes, read as
+// `reading` says, leaves: the table and date, or the failure.
+std::string scanOutcomeOf(ByteSource& source, std::size_t bufferSize,
+                          CallerLogReader::Reading reading) {
+  CallTable table(50);
+  LogDate date;
+  const std::string failure = failureOf([&] {
+    scanCallerLines(source, [] { return kToday; }, table, date,
+                    {bufferSize, reading});
+  });
+  return failure.empty() ? describeAll(table, date) : "failure: " + failure;
+}
+
 // What scanning `log` through a buffer of `bufferSize` bytes, fed `chunk`
-// bytes at a time, leaves: the table and date, or the failure. Both ways of
-// reading must leave the same.
-std::string scanOutcome(const std::string& log, std::size_t bufferSize,
-                        std::size_t chunk) {
-  std::string outcomes[2];
-  for (const CallerLogReader::Reading reading :
-       {CallerLogReader::Reading::kInLine, CallerLogReader::Reading::kAhead}) {
-    testing::StringSource source(log, chunk);
-    CallTable table(50);
-    LogDate date;
-    const std::string failure = failureOf([&] {
-      scanCallerLines(source, [] { return kToday; }, table, date,
-                      {bufferSize, reading});
-    });
-    outcomes[static_cast<int>(reading)] =
-        failure.empty() ? describeAll(table, date) : "failure: " + failure;
-  }
-  EXPECT_EQ(outcomes[0], outcomes[1]) << "buffer " << bufferSize;
-  return outcomes[0];
+// bytes at a time, leaves, a byte at `failAt` failing to be read. Every
+// way of reading must leave the same: in line, ahead in turns, and ahead at
+// offsets.
+std::string scanOutcome(
+    const std::string& log, std::size_t bufferSize, std::size_t chunk,
+    std::size_t failAt = testing::OffsetSource::kNoFailure) {
+  using Reading = CallerLogReader::Reading;
+  testing::OffsetSource inLine(log, chunk, failAt);
+  const std::string outcome =
+      scanOutcomeOf(inLine, bufferSize, Reading::kInLine);
+  // Read in turns: the same source without its reads at offsets.
+  testing::OffsetSource inTurns(log, chunk, failAt);
+  testing::FrontToBack frontToBack(inTurns);
+  EXPECT_EQ(scanOutcomeOf(frontToBack, bufferSize, Reading::kAhead), outcome)
+      << "ahead in turns, buffer " << bufferSize;
+  testing::OffsetSource atOffsets(log, chunk, failAt);
+  EXPECT_EQ(scanOutcomeOf(atOffsets, bufferSize, Reading::kAhead), outcome)
+      << "ahead at offsets, buffer " << bufferSize;
+  return outcome;
 }
 
 // A log that holds every line rule and every kind of line; its last call's
@@ -355,6 +368,27 @@ TEST(ScanCallerLines, AnyBufferAndChunkSizeGiveTheSameCallsAndDate) {
          {std::size_t{1}, std::size_t{5}, log.size()}) {
       ASSERT_EQ(scanOutcome(log, buffer, chunk), expected)
           << "buffer " << buffer << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(ScanCallerLines, AnyBufferGivesTheSameOutcomeOfAByteThatCannotBeRead) {
+  const std::string log = logOfEveryRule();
+  const std::size_t endMark = log.find('\x1a');
+  for (const std::size_t failAt : {std::size_t{0}, endMark / 2, endMark - 1,
+                                   endMark + 3, log.size() - 1}) {
+    for (std::size_t buffer = 1; buffer <= log.size() + 1; ++buffer) {
+      const std::string outcome = scanOutcome(log, buffer, log.size(), failAt);
+      // Every byte before the Ctrl-Z is read; those after it only in the
+      // read that holds it.
+      if (failAt < endMark) {
+        ASSERT_EQ(outcome, "failure: " + std::string(msg::kDeviceIoError))
+            << "byte " << failAt << ", buffer " << buffer;
+      }
+      if (failAt / buffer > endMark / buffer) {
+        ASSERT_EQ(outcome.find("failure"), std::string::npos)
+            << "byte " << failAt << ", buffer " << buffer;
+      }
     }
   }
 }

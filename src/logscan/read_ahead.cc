@@ -1,12 +1,14 @@
 #include "logscan/read_ahead.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
 #include "base/failure.h"
 #include "platform/fault_hook.h"
 #include "platform/processors.h"
+#include "text/line_rules.h"
 
 namespace vextrel {
 
@@ -28,6 +30,33 @@ std::exception_ptr failureForReader() {
   }
 }
 
+// Fills `buffer` with up to `size` bytes of `source` from `offset` on, cut
+// at a Ctrl-Z as readFileBytes cuts them. Each read takes the bytes after
+// those of the read before it, and none follows one that gave 0 bytes or a
+// Ctrl-Z: the reads a front-to-back reading would make of these bytes.
+// True when the source ends in the buffer: at a Ctrl-Z, or at a read that
+// gave 0 bytes before the buffer was full.
+bool fillAt(PositionalSource& source, std::uint64_t offset, std::size_t size,
+            MarkedBuffer& buffer) {
+  char* const bytes = buffer.bytes.data();
+  buffer.size = 0;
+  buffer.endMark = false;
+  for (;;) {
+    char* const into = bytes + buffer.size;
+    const std::size_t got =
+        source.readAt(offset + buffer.size, into, size - buffer.size);
+    if (got == 0) return true;
+    if (const void* mark = std::memchr(into, kEndOfFileMark, got)) {
+      buffer.size =
+          static_cast<std::size_t>(static_cast<const char*>(mark) - bytes);
+      buffer.endMark = true;
+      return true;
+    }
+    buffer.size += got;
+    if (buffer.size == size) return false;
+  }
+}
+
 }  // namespace
 
 int ReadAhead::threadsForHost() {
@@ -41,7 +70,7 @@ std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
                                             BufferMarker placesMarker) {
   std::unique_ptr<ReadAhead> readAhead;
   try {
-    readAhead.reset(new ReadAhead(source, std::move(marker),
+    readAhead.reset(new ReadAhead(source, bufferSize, std::move(marker),
                                   std::move(placesMarker), threads));
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -51,9 +80,12 @@ std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
   return readAhead;
 }
 
-ReadAhead::ReadAhead(ByteSource& source, BufferMarker marker,
-                     BufferMarker placesMarker, int threads)
+ReadAhead::ReadAhead(ByteSource& source, std::size_t bufferSize,
+                     BufferMarker marker, BufferMarker placesMarker,
+                     int threads)
     : source_(&source),
+      positional_(source.positional()),
+      pieceSize_(bufferSize),
       marker_(std::move(marker)),
       placesMarker_(std::move(placesMarker)) {
   const MutexLock lock(mutex_);
@@ -129,7 +161,8 @@ void ReadAhead::next(MarkedBuffer& buffer) {
   if (piece.failure) std::rethrow_exception(piece.failure);
 }
 
-bool ReadAhead::readNext(Piece& piece) {
+bool ReadAhead::readInTurn(Piece& piece, std::uint64_t& number) {
+  const MutexLock source(sourceMutex_);
   if (sourceEnded_) return false;
   try {
     readIntoBuffer(*source_, piece.buffer);
@@ -138,13 +171,38 @@ bool ReadAhead::readNext(Piece& piece) {
   }
   piece.last = piece.failure || piece.buffer.size == 0 || piece.buffer.endMark;
   sourceEnded_ = piece.last;
+  number = piecesRead_++;
+  return true;
+}
+
+bool ReadAhead::readAtItsOffset(Piece& piece, std::uint64_t& number) {
+  {
+    const MutexLock source(sourceMutex_);
+    if (sourceEnded_) return false;
+    number = piecesRead_++;
+  }
+  try {
+    piece.last =
+        fillAt(*positional_, number * pieceSize_, pieceSize_, piece.buffer);
+  } catch (...) {
+    piece.failure = failureForReader();
+    piece.last = true;
+  }
+  if (piece.last) {
+    const MutexLock source(sourceMutex_);
+    sourceEnded_ = true;
+  }
   return true;
 }
 
 void ReadAhead::markPiece(Piece& piece) {
   if (piece.failure) return;
   try {
-    if (injectedThreadFault(ThreadOperation::kAllocate)) throw std::bad_alloc();
+    // Marking no bytes asks for no memory.
+    if (piece.buffer.size > 0 &&
+        injectedThreadFault(ThreadOperation::kAllocate)) {
+      throw std::bad_alloc();
+    }
     markBuffer(
         stopsWanted_.load(std::memory_order_relaxed) ? marker_ : BufferMarker(),
         piece.buffer);
@@ -172,14 +230,11 @@ void ReadAhead::work(int owner) {
     free_[owner].pop_back();
     lock.unlock();
     std::uint64_t number = 0;
-    {
-      const MutexLock source(sourceMutex_);
-      if (!readNext(piece)) {
-        const MutexLock again(mutex_);
-        free_[owner].push_back(std::move(piece.buffer));
-        return;
-      }
-      number = piecesRead_++;
+    if (!(positional_ ? readAtItsOffset(piece, number)
+                      : readInTurn(piece, number))) {
+      const MutexLock again(mutex_);
+      free_[owner].push_back(std::move(piece.buffer));
+      return;
     }
     markPiece(piece);
     const MutexLock again(mutex_);

@@ -1,8 +1,18 @@
 // Reading a source ahead of its reader on threads of their own: each thread
-// reads a buffer of the file, in turn with the others so that the file is
-// read front to back, and then marks it while the bytes it copied are still
-// in its CPU's cache; the reader works through the marked buffers in the
-// file's order.
+// reads a buffer of the file and then marks it while the bytes it copied are
+// still in its CPU's cache; the reader works through the marked buffers in
+// the file's order. A source that can be read at offsets (a file on disk) is
+// read so: each thread takes the next piece of the file, buffer by buffer,
+// and reads it at its own offset while the others read theirs, so that the
+// host's copies of the bytes are made at once. Any other source is read in
+// turns, front to back.
+//
+// A file that grows while it is read (another node appending to it) is read
+// up to the first place where a read found its end: in turns, the first
+// read that gave no bytes; at offsets, the end of the first piece that a
+// read left short. What was there when the run began is read either way;
+// what is appended meanwhile, up to that place and no further, so that no
+// byte is skipped or read twice.
 #ifndef VEXTREL_LOGSCAN_READ_AHEAD_H_
 #define VEXTREL_LOGSCAN_READ_AHEAD_H_
 
@@ -28,8 +38,9 @@ class ReadAhead {
   // or marked, one ready.
   static constexpr int kBuffersPerThread = 2;
 
-  // The most threads that read ahead: the reads take turns, so more would
-  // mostly wait for the source.
+  // The most threads that read ahead: with reads in turn more would mostly
+  // wait for the source, and at offsets more would mostly wait for the
+  // reader.
   static constexpr int kMostThreads = 4;
 
   // How many threads read ahead on this host: one for each CPU the process
@@ -61,10 +72,13 @@ class ReadAhead {
 
   // Swaps `buffer`, whose bytes the caller is done with, for the next
   // buffer: readIntoBuffer and markBuffer of the source, as if called here.
-  // A failure of the source or the marker is thrown here, where the caller
-  // reaches it: a Failure as it is, any other exception as std::bad_alloc.
-  // The source is never asked again after it gave 0 bytes, failed, or gave
-  // a Ctrl-Z.
+  // `buffer` has room for the `bufferSize` bytes of start(). A failure of
+  // the source or the marker is thrown here, where the caller reaches it: a
+  // Failure as it is, any other exception as std::bad_alloc. The source is
+  // never asked again after it gave 0 bytes, failed, or gave a Ctrl-Z; read
+  // at offsets, the buffer that ends it so is the last one handed out (as is
+  // one that a read left short), and the pieces after it that threads were
+  // reading meanwhile are dropped unseen, their failures with them.
   void next(MarkedBuffer& buffer) EXCLUDES(mutex_);
 
   // From now on the threads mark the places of the buffers they read too
@@ -92,24 +106,34 @@ class ReadAhead {
     int owner = 0;      // the thread whose buffer it is
   };
 
-  // Reads `source` for at most `threads` threads, none started yet.
-  ReadAhead(ByteSource& source, BufferMarker marker, BufferMarker placesMarker,
-            int threads);
+  // Reads `source` in buffers of `bufferSize` bytes for at most `threads`
+  // threads, none started yet.
+  ReadAhead(ByteSource& source, std::size_t bufferSize, BufferMarker marker,
+            BufferMarker placesMarker, int threads);
 
   // Gives the next thread its buffers of `bufferSize` bytes and starts it,
   // unless there is no memory or no thread for it.
   void startThread(std::size_t bufferSize) EXCLUDES(mutex_);
 
   // The work of thread number `owner`: takes one of its free buffers,
-  // fills it from the source in its turn, marks it and puts it with the
-  // ready ones, until the source ends. The failures of the source and the
-  // marker travel with their piece; the rest only moves buffers that have
-  // room kept for them and takes locks, so that nothing escapes the thread.
+  // fills it from the source (readInTurn or readAtItsOffset), marks it and
+  // puts it with the ready ones, until the source ends. The failures of the
+  // source and the marker travel with their piece; the rest only moves buffers
+  // that have room kept for them and takes locks, so that nothing escapes the
+  // thread.
   void work(int owner) EXCLUDES(mutex_, sourceMutex_);
 
-  // Fills `piece` with the next bytes of the source, unless the source
-  // has ended; false then.
-  bool readNext(Piece& piece) REQUIRES(sourceMutex_);
+  // Fills `piece` with the next bytes of the source in its turn, under
+  // sourceMutex_, and gives it its `number`, unless the source has ended;
+  // false then.
+  bool readInTurn(Piece& piece, std::uint64_t& number) EXCLUDES(sourceMutex_);
+
+  // Gives `piece` the next `number` under sourceMutex_, unless the source
+  // has ended (false then), and fills it from the positional source at the
+  // piece's offset without holding a lock: a read that gives 0 bytes or a
+  // Ctrl-Z, or fails, makes the piece the last one.
+  bool readAtItsOffset(Piece& piece, std::uint64_t& number)
+      EXCLUDES(sourceMutex_);
 
   // Marks `piece` for the reader, unless reading it failed; a failure to
   // mark it, such as finding no memory for its marks, ends the source
@@ -122,6 +146,11 @@ class ReadAhead {
   void wakeReader() REQUIRES(mutex_);
 
   ByteSource* const source_ PT_GUARDED_BY(sourceMutex_);
+  // The source read at offsets, by the threads at once; null when it
+  // cannot be read so.
+  PositionalSource* const positional_;
+  // The bytes of each piece: piece n starts at offset n × pieceSize_.
+  const std::size_t pieceSize_;
   const BufferMarker marker_;
   const BufferMarker placesMarker_;
   // markPlacesAhead() was called. Only a hint to the threads: a buffer
@@ -130,8 +159,10 @@ class ReadAhead {
   // leaveStopsUnmarked() was not called yet. Only a hint too: the reader
   // passes over no lines once it called it, whatever the stops.
   std::atomic<bool> stopsWanted_ = true;
-  // Held while the source is read, so that each read takes the bytes after
-  // those of the read before it and pieces are numbered in file order.
+  // Held while the source is read in turns, so that each read takes the
+  // bytes after those of the read before it and pieces are numbered in file
+  // order; read at offsets, only while a piece takes its number or the
+  // source's end is noted.
   Mutex sourceMutex_;
   bool sourceEnded_ GUARDED_BY(sourceMutex_) = false;
   std::uint64_t piecesRead_ GUARDED_BY(sourceMutex_) = 0;

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <mutex>
 #include <new>
 #include <set>
 #include <stdexcept>
@@ -22,6 +24,7 @@ namespace vextrel {
 namespace {
 
 using testing::failureOf;
+using testing::OffsetSource;
 using testing::StringSource;
 using testing::ThreadFaults;
 
@@ -56,6 +59,75 @@ class CountingSource : public ByteSource {
  private:
   StringSource inner_;
   int failAt_;
+};
+
+// What a reading of a source gave: its bytes up to the end or a Ctrl-Z, the
+// failure that ended it ("" for none), and the size of each buffer.
+struct Reading {
+  std::string bytes;
+  std::string failure;
+  std::vector<std::size_t> sizes;
+};
+
+// `source` read in line, a buffer of `size` bytes at a time.
+Reading readInLine(ByteSource& source, std::size_t size) {
+  Reading reading;
+  MarkedBuffer buffer(size);
+  reading.failure = failureOf([&] {
+    do {
+      readIntoBuffer(source, buffer);
+      reading.bytes += buffer.read();
+      reading.sizes.push_back(buffer.size);
+    } while (buffer.size > 0 && !buffer.endMark);
+  });
+  return reading;
+}
+
+// `source` read ahead by `threads` threads in buffers of `size` bytes.
+Reading readAhead(ByteSource& source, std::size_t size, int threads) {
+  Reading reading;
+  const auto readAhead = ReadAhead::start(source, size, {}, threads);
+  if (readAhead == nullptr) return {"", "no thread started", {}};
+  MarkedBuffer buffer(size);
+  reading.failure = failureOf([&] {
+    do {
+      readAhead->next(buffer);
+      reading.bytes += buffer.read();
+      reading.sizes.push_back(buffer.size);
+    } while (buffer.size > 0 && !buffer.endMark);
+  });
+  return reading;
+}
+
+// A file that another node appends to while it is read: reads at offsets
+// see the first `shown` bytes of `bytes`, and each read that finds the end
+// shows `step` more of them.
+class GrowingSource : public ByteSource, public PositionalSource {
+ public:
+  GrowingSource(std::string bytes, std::size_t shown, std::size_t step)
+      : bytes_(std::move(bytes)), shown_(shown), step_(step) {}
+  std::size_t readSome(char*, std::size_t) override {
+    ADD_FAILURE() << "read front to back";
+    return 0;
+  }
+  PositionalSource* positional() override { return this; }
+  std::size_t readAt(std::uint64_t offset, char* buffer,
+                     std::size_t size) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (offset >= shown_) {
+      shown_ = std::min(shown_ + step_, bytes_.size());
+      return 0;
+    }
+    const std::size_t n = std::min<std::size_t>(size, shown_ - offset);
+    std::memcpy(buffer, bytes_.data() + offset, n);
+    return n;
+  }
+
+ private:
+  const std::string bytes_;
+  std::mutex mutex_;
+  std::size_t shown_;
+  const std::size_t step_;
 };
 
 // A hook that refuses the thread starts numbered (from 0) in `refused`.
@@ -251,6 +323,87 @@ TEST_P(ReadAheadTest, NoMemoryOnAThreadIsOutOfMemoryWhereTheScanReachesIt) {
   EXPECT_THROW(readAhead->next(buffer), std::bad_alloc);
   readAhead->next(buffer);
   EXPECT_EQ(buffer.size, 0u);
+}
+
+TEST_P(ReadAheadTest, AtOffsetsGivesWhatReadingInLineGives) {
+  std::string letters;
+  for (char c = 'a'; c <= 'z'; ++c) letters += std::string(3, c);
+  const std::size_t none = OffsetSource::kNoFailure;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t failAt;
+    std::vector<std::size_t> chunks;  // the most bytes a read gives
+  };
+  const std::vector<Case> cases = {
+      {"no bytes", "", none, {1, 100}},
+      {"plain", letters, none, {1, 3, 100}},
+      {"a Ctrl-Z in the middle",
+       letters.substr(0, 40) + "\x1a" + letters,
+       none,
+       {1, 3, 100}},
+      {"a Ctrl-Z first", "\x1a" + letters, none, {1, 100}},
+      {"a Ctrl-Z last", letters + "\x1a", none, {1, 100}},
+      {"the first byte failing", letters, 0, {100}},
+      {"a byte in the middle failing", letters, 37, {100}},
+      {"the last byte failing", letters, letters.size() - 1, {100}},
+      {"a failure after a Ctrl-Z",
+       letters.substr(0, 20) + "\x1a" + letters,
+       30,
+       {100}},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : c.chunks) {
+      for (std::size_t size = 1; size <= c.bytes.size() + 2; ++size) {
+        SCOPED_TRACE(std::string(c.what) + ", buffer " + std::to_string(size) +
+                     ", chunk " + std::to_string(chunk));
+        OffsetSource inLine(c.bytes, chunk, c.failAt);
+        OffsetSource atOffsets(c.bytes, chunk, c.failAt);
+        const Reading expected = readInLine(inLine, size);
+        const Reading got = readAhead(atOffsets, size, GetParam());
+        EXPECT_EQ(got.bytes, expected.bytes);
+        EXPECT_EQ(got.failure, expected.failure);
+        // Each buffer but the last with bytes is full, however short the
+        // reads.
+        std::vector<std::size_t> sizes = got.sizes;
+        if (!sizes.empty() && sizes.back() == 0) sizes.pop_back();
+        for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
+          ASSERT_EQ(sizes[i], size) << "buffer " << i;
+        }
+      }
+    }
+  }
+}
+
+TEST_P(ReadAheadTest, AtOffsetsAFailureAfterTheCtrlZNeverSurfaces) {
+  // The Ctrl-Z ends the second piece; the third fails, and the threads may
+  // well have read it before the reader got to the second.
+  std::string bytes = std::string(6, 'a') + "\x1a" + std::string(20, 'b');
+  for (int round = 0; round < 50; ++round) {
+    OffsetSource source(bytes, 100, 9);
+    const Reading got = readAhead(source, 4, GetParam());
+    EXPECT_EQ(got.bytes, "aaaaaa");
+    EXPECT_EQ(got.failure, "");
+    EXPECT_EQ(got.sizes, (std::vector<std::size_t>{4, 2}));
+  }
+}
+
+TEST_P(ReadAheadTest, AtOffsetsAGrowingFileIsReadWithoutAGapOrARepeat) {
+  std::string bytes;
+  for (int i = 0; i < 400; ++i) bytes += static_cast<char>('a' + i % 26);
+  for (const std::size_t size : std::vector<std::size_t>{1, 7, 64}) {
+    for (const std::size_t step : std::vector<std::size_t>{1, 5, 100}) {
+      SCOPED_TRACE("buffer " + std::to_string(size) + ", step " +
+                   std::to_string(step));
+      GrowingSource source(bytes, 150, step);
+      const Reading got = readAhead(source, size, GetParam());
+      EXPECT_EQ(got.failure, "");
+      // At least what was there at the start, and then only bytes in
+      // their place.
+      EXPECT_GE(got.bytes.size(), 150u);
+      EXPECT_EQ(got.bytes, bytes.substr(0, got.bytes.size()));
+    }
+  }
 }
 
 }  // namespace

@@ -431,9 +431,17 @@ TEST_F(FaultInjectionTest, EveryOperationFailingInTurnWithEveryHostError) {
   EXPECT_EQ(intact, faults);
 }
 
-// A log of several buffers is read ahead by threads of their own: a read
-// that fails there ends the run just as one of a small log does.
+// A log of several buffers is read ahead by threads of their own, each at
+// its own offset: a read that fails there ends the run just as one of a
+// small log does. Only the last read may instead be one that a thread made
+// past the log's end, which no one reads.
 TEST_F(FaultInjectionTest, AReadFailingAheadOfTheScanEndsTheRunTheSameWay) {
+  const HookCall logRead{FileOperation::kRead, "CALLERS.LOG"};
+  const HookCall logClose{FileOperation::kClose, "CALLERS.LOG"};
+  // Each buffer a thread holds may be read to the end of the log: a read
+  // that fills it, and one that finds the end.
+  const std::size_t readsInFlight =
+      2 * ReadAhead::kBuffersPerThread * ReadAhead::kMostThreads;
   const DirectoryContents large = boardWithCalls(20000);
   ASSERT_GT(large.at("CALLERS.LOG").size(),
             4 * CallerLogReader::kDefaultBufferSize);
@@ -441,7 +449,7 @@ TEST_F(FaultInjectionTest, AReadFailingAheadOfTheScanEndsTheRunTheSameWay) {
   ASSERT_EQ(cleanRun.exitStatus, 0) << cleanRun.console;
   std::vector<std::size_t> logReads;
   for (std::size_t i = 0; i < cleanRun.calls.size(); ++i) {
-    if (cleanRun.calls[i] == HookCall{FileOperation::kRead, "CALLERS.LOG"}) {
+    if (cleanRun.calls[i] == logRead) {
       logReads.push_back(i);
     }
   }
@@ -458,16 +466,23 @@ TEST_F(FaultInjectionTest, AReadFailingAheadOfTheScanEndsTheRunTheSameWay) {
         EXPECT_EQ(differences(run.files, cleanRun.files), "");
         continue;
       }
+      if (index == logReads.back() && run.exitStatus == 0) {
+        EXPECT_EQ(differences(run.files, cleanRun.files), "");
+        continue;
+      }
       EXPECT_EQ(run.exitStatus, 1);
       EXPECT_NE(run.console.find("\nDevice I/O error in module VEXTRL20"),
                 std::string::npos)
           << run.console;
-      // The log is not read again after the failure, and nothing written.
+      // After the failure the log is read no further than the buffers the
+      // threads were filling, then closed, and nothing is written.
       ASSERT_GT(run.calls.size(), index);
-      for (std::size_t j = index + 1; j < run.calls.size(); ++j) {
-        EXPECT_EQ(run.calls[j],
-                  (HookCall{FileOperation::kClose, "CALLERS.LOG"}));
-      }
+      std::size_t after = index + 1;
+      while (after < run.calls.size() && run.calls[after] == logRead) ++after;
+      EXPECT_LE(after - index - 1, readsInFlight);
+      EXPECT_EQ(
+          std::vector<HookCall>(run.calls.begin() + after, run.calls.end()),
+          std::vector<HookCall>{logClose});
       EXPECT_EQ(differences(run.files, large), "");
     }
   }
