@@ -9,6 +9,9 @@
 #include "logscan/logon_fields.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/mutex.h"
+#include "platform/thread_annotations.h"
+#include "text/line_rules.h"
 #include "text/number_parse.h"
 #include "text/today.h"
 
@@ -285,27 +288,75 @@ double timeNumber(std::string_view digits) {
 
 // The bytes of a source as they pass to the scan, looked at until a CR
 // shows that the log has the line ends it should: one search of the first
-// buffer of a sound log.
-class LineEndWatch : public ByteSource {
+// buffer of a sound log. Read at offsets, by threads at once, it keeps where
+// the first reads that held a CR and an LF began and where the reading
+// ended, so that it sees what reading front to back sees: the reads before
+// the first one that gave 0 bytes, up to and with the first that held a
+// Ctrl-Z, and none of those that threads made past it.
+class LineEndWatch : public ByteSource, public PositionalSource {
  public:
-  explicit LineEndWatch(ByteSource& source) : source_(source) {}
+  explicit LineEndWatch(ByteSource& source)
+      : source_(source), positional_(source.positional()) {}
 
   std::size_t readSome(char* buffer, std::size_t size) override {
     const std::size_t got = source_.readSome(buffer, size);
-    if (!seen_.carriageReturnSeen) {
-      const std::string_view bytes(buffer, got);
-      seen_.carriageReturnSeen = bytes.find('\r') != std::string_view::npos;
-      seen_.lineFeedSeen =
-          seen_.lineFeedSeen || bytes.find('\n') != std::string_view::npos;
-    }
+    look(position_, {buffer, got});
+    position_ += got;
     return got;
   }
 
-  const LogLineEnds& seen() const { return seen_; }
+  PositionalSource* positional() override {
+    return positional_ != nullptr ? this : nullptr;
+  }
+
+  std::size_t readAt(std::uint64_t offset, char* buffer,
+                     std::size_t size) override {
+    const std::size_t got = positional_->readAt(offset, buffer, size);
+    look(offset, {buffer, got});
+    return got;
+  }
+
+  LogLineEnds seen() EXCLUDES(mutex_) {
+    const MutexLock lock(mutex_);
+    return {
+        firstReturnRead_ < end_,
+        firstLineFeedRead_ < end_ && firstLineFeedRead_ <= firstReturnRead_};
+  }
 
  private:
+  static constexpr std::uint64_t kNowhere = UINT64_MAX;
+
+  // Notes what the read of `bytes` at `offset` holds, unless a read before
+  // it held a CR already or the reading ended before it.
+  void look(std::uint64_t offset, std::string_view bytes) EXCLUDES(mutex_) {
+    {
+      const MutexLock lock(mutex_);
+      if (firstReturnRead_ < offset || end_ <= offset) return;
+    }
+    const bool carriageReturn = bytes.find('\r') != std::string_view::npos;
+    const bool lineFeed = bytes.find('\n') != std::string_view::npos;
+    // Where a read that holds a CR ends the reading cannot change what the
+    // watch sees: that read is seen either way, and no later one counts.
+    const std::size_t mark =
+        carriageReturn ? std::string_view::npos : bytes.find(kEndOfFileMark);
+    const MutexLock lock(mutex_);
+    if (carriageReturn) firstReturnRead_ = std::min(firstReturnRead_, offset);
+    if (lineFeed) firstLineFeedRead_ = std::min(firstLineFeedRead_, offset);
+    if (bytes.empty()) end_ = std::min(end_, offset);
+    if (mark != std::string_view::npos) {
+      end_ = std::min(end_, offset + bytes.size());
+    }
+  }
+
   ByteSource& source_;
-  LogLineEnds seen_;
+  PositionalSource* const positional_;
+  std::uint64_t position_ = 0;  // where readSome reads next
+  Mutex mutex_;
+  std::uint64_t firstReturnRead_ GUARDED_BY(mutex_) = kNowhere;
+  std::uint64_t firstLineFeedRead_ GUARDED_BY(mutex_) = kNowhere;
+  // Where the first read that gave 0 bytes began, or where the first that
+  // held a Ctrl-Z ended.
+  std::uint64_t end_ GUARDED_BY(mutex_) = kNowhere;
 };
 
 // todayText of a clock read again only when its second has moved on, the

@@ -694,6 +694,79 @@ TEST(ScanCallerLog, ReadsCallersLogInTheLogDirectory) {
   EXPECT_EQ(date.yearDigits, "94");
 }
 
+TEST(ScanCallerLog, TellsWhetherTheLogHoldsCrAndLfBytesAsReadInLineOrAhead) {
+  const std::size_t buffer = CallerLogReader::kDefaultBufferSize;
+  // Lines of 32 bytes ending in `end`, `bytes` bytes in all.
+  const auto lines = [](std::size_t bytes, std::string_view end) {
+    std::string line = std::string(32 - end.size(), 'x');
+    line += end;
+    std::string all;
+    while (all.size() < bytes) all += line;
+    all.resize(bytes);
+    return all;
+  };
+  const std::string z = "\x1a";
+  // `head` and then zero bytes, which the lines drop, up to `bytes` bytes.
+  const auto padded = [](std::string head, std::size_t bytes) {
+    head.resize(bytes, '\0');
+    return head;
+  };
+  struct Case {
+    const char* what;
+    std::string log;
+    LogLineEnds seen;
+  };
+  // Read in line, and ahead by threads that read at offsets. A Ctrl-Z in
+  // the third buffer: the threads may read the fourth before it.
+  for (const std::size_t size : {std::size_t{3000}, 6 * buffer}) {
+    const std::string lineFeeds = lines(1000, "\n");
+    const std::vector<Case> cases = {
+        {"CR LF", lines(size, "\r\n"), {true, true}},
+        {"CR", lines(size, "\r"), {true, false}},
+        {"LF, then a CR late",
+         lines(20000, "\n") + lines(size, "\r"),
+         {true, true}},
+        {"LF to a Ctrl-Z, a CR after it in the same buffer",
+         lineFeeds + z + lines(size, "\r\n"),
+         {true, true}},
+        {"LF to a Ctrl-Z, CRs only in the buffers after it",
+         padded(lineFeeds + z, buffer) + lines(size, "\r\n"),
+         {false, true}},
+        {"no line end to a Ctrl-Z, CRs only after its buffer",
+         padded(lines(1000, "") + z, buffer) + lines(size, "\r\n"),
+         {false, false}},
+        {"no line end at all, a Ctrl-Z ending it",
+         lines(1000, "") + z,
+         {false, false}},
+        {"LF to a Ctrl-Z in the third buffer, a CR after it there",
+         padded(lineFeeds, 2 * buffer + 100) + z + lines(size, "\r"),
+         {true, true}},
+        {"LF to a Ctrl-Z in the third buffer, CRs only after it",
+         padded(padded(lineFeeds, 2 * buffer + 100) + z, 3 * buffer) +
+             lines(size, "\r\n"),
+         {false, true}},
+        {"zero bytes to a Ctrl-Z in the third buffer, CRs only after it",
+         padded(padded("", 2 * buffer + 100) + z, 3 * buffer) +
+             lines(size, "\r\n"),
+         {false, false}},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.log.size()) +
+                   " bytes");
+      testing::TempDir dir;
+      testing::writeFile(dir.file("CALLERS.LOG"), c.log);
+      // Threads that read at once come to the buffers in any order.
+      for (int round = 0; round < 20; ++round) {
+        CallTable table(10);
+        LogDate date;
+        const LogLineEnds seen = scanCallerLog(dir.path() + "/", table, date);
+        ASSERT_EQ(seen.carriageReturnSeen, c.seen.carriageReturnSeen);
+        ASSERT_EQ(seen.lineFeedSeen, c.seen.lineFeedSeen);
+      }
+    }
+  }
+}
+
 TEST(ScanCallerLog, ReportsAMissingLogOrDirectory) {
   testing::TempDir dir;
   struct Case {
