@@ -31,21 +31,43 @@ std::size_t indexInSlot(std::uint64_t slot) {
 constexpr std::size_t kLeastSlots = 1024;
 constexpr std::uint64_t kMostExpected = std::uint64_t{1} << 20;
 
-// A hash of a text built byte by byte (FNV-1a), so that the hash of a text
-// one byte longer follows from the hash of the shorter one.
-constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+// A hash of a text built byte by byte, so that the hash of a text one byte
+// longer follows from the hash of the shorter one: the sum of each byte
+// times a multiplier of its place. Unlike a hash that multiplies what it
+// has so far, the bytes' products do not wait for one another.
+constexpr std::uint64_t kHashStart = 0;
 
-std::uint64_t hashStep(std::uint64_t hash, char byte) {
-  return (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+// Odd multipliers for the places of a name, drawn once by splitmix64.
+constexpr std::array<std::uint64_t, RecordIndex::kLongestName>
+placeMultipliers() {
+  std::array<std::uint64_t, RecordIndex::kLongestName> multipliers{};
+  std::uint64_t state = 0x5EED0F1A2B3C4D5Eull;
+  for (std::uint64_t& multiplier : multipliers) {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    multiplier = (z ^ (z >> 31)) | 1;
+  }
+  return multipliers;
+}
+constexpr std::array<std::uint64_t, RecordIndex::kLongestName>
+    kPlaceMultipliers = placeMultipliers();
+
+// The hash of a text once `byte` is added at `place`, counted from 0.
+std::uint64_t hashStep(std::uint64_t hash, std::size_t place, char byte) {
+  return hash + static_cast<unsigned char>(byte) * kPlaceMultipliers[place];
 }
 
 std::uint64_t hashOf(std::string_view text) {
   std::uint64_t hash = kHashStart;
-  for (const char byte : text) hash = hashStep(hash, byte);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    hash = hashStep(hash, i, text[i]);
+  }
   return hash;
 }
 
-// FNV-1a spreads its low bits poorly; this mixes all of them in.
+// A sum of products spreads its low bits poorly; this mixes all of them
+// in.
 std::uint64_t mixed(std::uint64_t hash) {
   hash ^= hash >> 31;
   hash *= 0xBF58476D1CE4E5B9ull;
@@ -76,7 +98,7 @@ void forEachPartOf(std::string_view name, std::size_t longest,
     if (most >= 2 && !mayStartName(name[start], name[start + 1])) most = 1;
     std::uint64_t hash = kHashStart;
     for (std::size_t length = 1; length <= most; ++length) {
-      hash = hashStep(hash, name[start + length - 1]);
+      hash = hashStep(hash, length - 1, name[start + length - 1]);
       visit(hash, name.substr(start, length));
     }
   }
@@ -115,7 +137,7 @@ RecordIndex::Added RecordIndex::appendTexts(const Record& record) {
   std::uint64_t hash = kHashStart;
   for (std::size_t i = 0; i < nameLength; ++i) {
     texts[i] = lowerByte(record.name[i]);
-    hash = hashStep(hash, texts[i]);
+    hash = hashStep(hash, i, texts[i]);
   }
   std::memcpy(texts.data() + nameLength, record.city.data(), cityLength);
   const std::size_t at = texts_.size();
