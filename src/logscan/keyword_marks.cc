@@ -340,32 +340,64 @@ static_assert(kDateLength == sizeof(std::uint64_t) &&
 
 // True when the bytes from the logon keyword at `place` to the end of its
 // date hold no CR and no zero byte, so that they stand in the line as it
-// is read; `place` + kThroughDate is at most the size of `bytes`.
+// is read; `place` holds the logon keyword, and `place` + kThroughDate is
+// at most the size of `bytes`.
 bool readAsItStands(std::string_view bytes, std::size_t place) {
   const char* at = bytes.data() + place;
-  // Three words that overlap cover the bytes through the date.
-  for (const std::size_t from :
-       {std::size_t{0}, std::size_t{8}, kThroughDate - sizeof(std::uint64_t)}) {
+  // The keyword is known; two words that overlap cover the bytes after it
+  // through the date.
+  constexpr std::size_t kAfter = kLogonKeyword.size();
+  constexpr std::size_t kLastWord = kThroughDate - sizeof(std::uint64_t);
+  static_assert(kAfter + sizeof(std::uint64_t) >= kLastWord);
+  for (const std::size_t from : {kAfter, kLastWord}) {
     const std::uint64_t word = wordAt(at + from);
     if (holdsZeroByte(word) || holdsByte(word, '\r')) return false;
   }
   return true;
 }
 
-// True when the logon keywords at `earlier` and `later` of `bytes` are
-// followed by the same date, and the bytes from each keyword to the end of
-// its date hold no CR and no zero byte, so that they stand in the line as
-// it is read.
-bool sameLogonDate(std::string_view bytes, std::size_t earlier,
-                   std::size_t later) {
-  if (later + kThroughDate > bytes.size()) return false;
-  const char* data = bytes.data();
-  return wordAt(data + earlier + kMonthOffset) ==
-             wordAt(data + later + kMonthOffset) &&
-         readAsItStands(bytes, earlier) && readAsItStands(bytes, later);
-}
-
 constexpr std::size_t kNoPlace = ~std::size_t{0};
+
+// A logon keyword that begins a line, whose date the logon keywords of the
+// lines after it are compared with.
+class HeadLogon {
+ public:
+  explicit HeadLogon(std::string_view bytes) : bytes_(bytes) {}
+
+  bool empty() const { return place_ == kNoPlace; }
+
+  void set(std::size_t place) {
+    place_ = place;
+    readable_ = Readable::kUntold;
+  }
+
+  void clear() { set(kNoPlace); }
+
+  // True when the logon keyword at `later` is followed by the same date as
+  // this one, and the bytes from each keyword to the end of its date hold
+  // no CR and no zero byte, so that they stand in the line as it is read.
+  bool sameDateAs(std::size_t later) {
+    if (empty() || later + kThroughDate > bytes_.size()) return false;
+    const char* data = bytes_.data();
+    if (wordAt(data + place_ + kMonthOffset) !=
+        wordAt(data + later + kMonthOffset)) {
+      return false;
+    }
+    // Told once for each head, as many lines after it may have its date.
+    if (readable_ == Readable::kUntold) {
+      readable_ =
+          readAsItStands(bytes_, place_) ? Readable::kYes : Readable::kNo;
+    }
+    return readable_ == Readable::kYes && readAsItStands(bytes_, later);
+  }
+
+ private:
+  enum class Readable { kUntold, kYes, kNo };
+
+  std::string_view bytes_;
+  std::size_t place_ = kNoPlace;
+  Readable readable_ = Readable::kUntold;
+};
 
 }  // namespace
 
@@ -379,7 +411,7 @@ void markLogonStopsWith(BlockWidth width, std::string_view bytes,
   marks.stops.markInBulk(bytes, logonsPass(width), holdsLogon);
   // The first logon keyword of the last line that had one and began in
   // this buffer, and whether the line of the last keyword is left out.
-  std::size_t head = kNoPlace;
+  HeadLogon head(bytes);
   std::size_t previous = kNoPlace;
   bool leftOut = false;
   marks.stops.keepOnly([&](std::size_t place) {
@@ -394,14 +426,14 @@ void markLogonStopsWith(BlockWidth width, std::string_view bytes,
     if (sameLine) return !leftOut;
     leftOut = false;
     if (!lineEndBefore) {
-      head = kNoPlace;
+      head.clear();
       return true;
     }
-    if (head != kNoPlace && sameLogonDate(bytes, head, place)) {
+    if (head.sameDateAs(place)) {
       leftOut = true;
       return false;
     }
-    head = place;
+    head.set(place);
     return true;
   });
 }
