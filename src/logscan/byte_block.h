@@ -117,6 +117,17 @@ __attribute__((target("avx2"))) inline std::uint32_t bitsOf(WideBlock flags) {
   return static_cast<std::uint32_t>(
       __builtin_ia32_pmovmskb256(reinterpret_cast<Chars>(flags)));
 }
+
+// The bytes of `table` that the low four bits of each byte of `indexes`
+// pick, within each half of 16 bytes, or 0 where the byte of `indexes` has
+// its high bit set: a table of 16 bytes, written twice, looked up 32 times
+// at once. Made for AVX2, as bitsOf.
+__attribute__((target("avx2"))) inline WideBlock lookUpBytes(
+    WideBlock table, WideBlock indexes) {
+  typedef char Chars __attribute__((vector_size(32)));
+  return reinterpret_cast<WideBlock>(__builtin_ia32_pshufb256(
+      reinterpret_cast<Chars>(table), reinterpret_cast<Chars>(indexes)));
+}
 #endif
 
 // The marks of the 64 bytes from `bytes`, bit i for byte i: those that

@@ -98,8 +98,8 @@ static_assert(std::all_of(kKeywords.begin(), kKeywords.end(),
                           }),
               "markWord compares the third byte of every keyword after lo");
 
-// The marks of the 64 places from `bytes`, which reads 66 bytes and 15
-// more: the places where kStartsMarked stand, and after "lo" or "Lo" one of
+// The marks of the 64 places from `bytes`, which reads the 66 bytes from
+// `bytes`: the places where kStartsMarked stand, and after "lo" or "Lo" one of
 // kThirdsAfterLo.
 template <typename Block>
 VEXTREL_BLOCK_INLINE std::uint64_t markWord(const char* bytes) {
@@ -123,6 +123,81 @@ VEXTREL_BLOCK_INLINE std::uint64_t markWord(const char* bytes) {
                    equalBytes(seconds, blockOf<Block>('E'))));
   });
 }
+
+#if defined(VEXTREL_WIDE_BLOCKS)
+// The first three bytes of each keyword, once: the wide blocks tell them
+// exactly, each a bit of its own, by the two halves of each byte.
+constexpr std::size_t kPrefixSize = 3;
+
+constexpr bool samePrefix(std::string_view a, std::string_view b) {
+  return a.substr(0, kPrefixSize) == b.substr(0, kPrefixSize);
+}
+
+constexpr std::size_t kPrefixCount = [] {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
+    bool earlier = false;
+    for (std::size_t j = 0; j < i; ++j) {
+      earlier = earlier || samePrefix(kKeywords[j].text, kKeywords[i].text);
+    }
+    count += !earlier;
+  }
+  return count;
+}();
+
+static_assert(kPrefixCount <= 8, "a bit of a byte for each keyword prefix");
+
+// For each byte of the prefixes: the bits of the prefixes whose byte there
+// has each high half (the first 16 bytes, written twice) and each low half
+// (the next 16, written twice). A byte is that of prefix p where the bit
+// of p is set in both.
+struct NibbleTables {
+  std::array<std::array<std::uint8_t, 32>, kPrefixSize> high{};
+  std::array<std::array<std::uint8_t, 32>, kPrefixSize> low{};
+};
+
+constexpr NibbleTables kNibbleTables = [] {
+  NibbleTables tables;
+  std::size_t prefix = 0;
+  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
+    bool earlier = false;
+    for (std::size_t j = 0; j < i; ++j) {
+      earlier = earlier || samePrefix(kKeywords[j].text, kKeywords[i].text);
+    }
+    if (earlier) continue;
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << prefix++);
+    for (std::size_t at = 0; at < kPrefixSize; ++at) {
+      const auto byte = static_cast<unsigned char>(kKeywords[i].text[at]);
+      for (const std::size_t half : {0, 16}) {
+        tables.high[at][half + (byte >> 4)] |= bit;
+        tables.low[at][half + (byte & 0x0F)] |= bit;
+      }
+    }
+  }
+  return tables;
+}();
+
+// markWord with wide blocks: the places of the 64 from `bytes` where the
+// first three bytes of a keyword stand, which reads the 66 bytes from
+// `bytes`.
+VEXTREL_BLOCK_INLINE std::uint64_t markWideWord(const char* bytes) {
+  return markBlocks<WideBlock>(bytes, [](const char* at) VEXTREL_BLOCK_LAMBDA {
+    const WideBlock lowHalf = blockOf<WideBlock>(0x0F);
+    WideBlock prefixes = blockOf<WideBlock>(static_cast<char>(0xFF));
+    for (std::size_t i = 0; i < kPrefixSize; ++i) {
+      const WideBlock block = loadBlock<WideBlock>(at + i);
+      const auto* high =
+          reinterpret_cast<const char*>(kNibbleTables.high[i].data());
+      const auto* low =
+          reinterpret_cast<const char*>(kNibbleTables.low[i].data());
+      prefixes &=
+          lookUpBytes(loadBlock<WideBlock>(high), (block >> 4) & lowHalf) &
+          lookUpBytes(loadBlock<WideBlock>(low), block & lowHalf);
+    }
+    return ~bitsOf(equalBytes(prefixes, WideBlock{}));
+  });
+}
+#endif
 
 // A pass that marks the `count` blocks of 64 bytes from `bytes` in `words`.
 using WordsPass = void (*)(const char* bytes, std::size_t count,
@@ -229,6 +304,14 @@ VEXTREL_BLOCK_INLINE LineKind kindOfPlace(const char* at) {
              : LineKind::kIgnored;
 }
 
+// The marks of the keyword starts of 64 places with blocks of `Block`.
+template <typename Block>
+constexpr std::uint64_t (*kStartsWord)(const char*) = markWord<Block>;
+#if defined(VEXTREL_WIDE_BLOCKS)
+template <>
+constexpr std::uint64_t (*kStartsWord<WideBlock>)(const char*) = markWideWord;
+#endif
+
 // markKeywordPlaces through blocks of `Block`.
 template <typename Block>
 VEXTREL_BLOCK_INLINE void markPlaces(std::string_view bytes,
@@ -237,7 +320,7 @@ VEXTREL_BLOCK_INLINE void markPlaces(std::string_view bytes,
       bytes,
       [](const char* from, std::size_t count, std::uint64_t* words)
           VEXTREL_BLOCK_LAMBDA {
-            markEachWord<markWord<Block>>(from, count, words);
+            markEachWord<kStartsWord<Block>>(from, count, words);
           },
       [](std::string_view all, std::size_t place) {
         return place + 1 < all.size() && isStart(all[place], all[place + 1]);
