@@ -215,7 +215,7 @@ VEXTREL_BLOCK_INLINE void markEachWord(const char* bytes, std::size_t count,
 // A keyword as two blocks, compared at once with the bytes of a place.
 constexpr std::size_t kPatternSize = 2 * kByteBlockSize;
 
-struct Pattern {
+struct alignas(64) Pattern {
   std::array<char, kPatternSize> bytes;  // the keyword, then zero bytes
   std::uint32_t keywordBytes;            // a bit for each byte of the keyword
   LineKind kind;
@@ -268,6 +268,11 @@ constexpr std::array<PatternChoice, 256> kChoices = [] {
     choice.at = static_cast<std::uint8_t>(at);
     choice.otherByte = text[at];
   }
+  // A byte that starts one keyword picks it either way, so no test is
+  // needed for whether there is another.
+  for (PatternChoice& choice : choices) {
+    if (choice.other == kNoPattern) choice.other = choice.pattern;
+  }
   return choices;
 }();
 
@@ -290,9 +295,8 @@ template <typename Block>
 VEXTREL_BLOCK_INLINE LineKind kindOfPlace(const char* at) {
   const PatternChoice& choice = kChoices[static_cast<unsigned char>(*at)];
   const Pattern& pattern =
-      kPatterns[at[choice.at] == choice.otherByte && choice.other != kNoPattern
-                    ? choice.other
-                    : choice.pattern];
+      kPatterns[at[choice.at] == choice.otherByte ? choice.other
+                                                  : choice.pattern];
   std::uint32_t equal = 0;
   for (std::size_t i = 0; i < kPatternSize; i += sizeof(Block)) {
     equal |= bitsOf(equalBytes(loadBlock<Block>(at + i),
