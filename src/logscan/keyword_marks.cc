@@ -85,34 +85,17 @@ static_assert(
     }(),
     "markWord compares the start of every keyword");
 
-// "lo" and "Lo" stand in many names, so markWord compares the third byte of
-// the keywords that start so too: one of these, in either case of "l".
-constexpr std::array<char, 2> kThirdsAfterLo = {'g', 's'};
-
-static_assert(std::all_of(kKeywords.begin(), kKeywords.end(),
-                          [](const Keyword& keyword) {
-                            const std::string_view text = keyword.text;
-                            return (text[0] | 0x20) != 'l' || text[1] != 'o' ||
-                                   text[2] == kThirdsAfterLo[0] ||
-                                   text[2] == kThirdsAfterLo[1];
-                          }),
-              "markWord compares the third byte of every keyword after lo");
-
-// The marks of the 64 places from `bytes`, which reads the 66 bytes from
-// `bytes`: the places where kStartsMarked stand, and after "lo" or "Lo" one of
-// kThirdsAfterLo.
+// The marks of the 64 places from `bytes`, which reads the 65 bytes from
+// `bytes`: the places where kStartsMarked stand.
 template <typename Block>
 VEXTREL_BLOCK_INLINE std::uint64_t markWord(const char* bytes) {
   return markBlocks<Block>(bytes, [](const char* at) VEXTREL_BLOCK_LAMBDA {
     constexpr char kLowerCaseBit = 0x20;
     const Block firsts = loadBlock<Block>(at);
     const Block seconds = loadBlock<Block>(at + 1);
-    const Block thirds = loadBlock<Block>(at + 2);
-    const Block lo = equalBytes(firsts | blockOf<Block>(kLowerCaseBit),
-                                blockOf<Block>('l')) &
-                     (equalBytes(thirds, blockOf<Block>(kThirdsAfterLo[0])) |
-                      equalBytes(thirds, blockOf<Block>(kThirdsAfterLo[1])));
-    return bitsOf(((lo | equalBytes(firsts, blockOf<Block>('D'))) &
+    const Block firstL =
+        equalBytes(firsts | blockOf<Block>(kLowerCaseBit), blockOf<Block>('l'));
+    return bitsOf(((firstL | equalBytes(firsts, blockOf<Block>('D'))) &
                    equalBytes(seconds, blockOf<Block>('o'))) |
                   (equalBytes(firsts, blockOf<Block>('U')) &
                    equalBytes(seconds, blockOf<Block>('p'))) |
