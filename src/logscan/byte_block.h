@@ -21,7 +21,7 @@
 
 // Wide blocks on x86-64 hosts but Windows, where the compiler does not align
 // the stack for the AVX registers it may spill, built by g++, whose flatten
-// takes in every call a pass makes, however deep.
+// takes in every call a pass makes, however deep (clang's was not checked).
 #if defined(__x86_64__) && !defined(_WIN32) && defined(__GNUC__) && \
     !defined(__clang__)
 #define VEXTREL_WIDE_BLOCKS 1
