@@ -116,14 +116,20 @@ constexpr bool samePrefix(std::string_view a, std::string_view b) {
   return a.substr(0, kPrefixSize) == b.substr(0, kPrefixSize);
 }
 
+// True when no keyword before number `index` has its prefix.
+constexpr bool firstOfItsPrefix(std::size_t index) {
+  for (std::size_t earlier = 0; earlier < index; ++earlier) {
+    if (samePrefix(kKeywords[earlier].text, kKeywords[index].text)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 constexpr std::size_t kPrefixCount = [] {
   std::size_t count = 0;
   for (std::size_t i = 0; i < kKeywords.size(); ++i) {
-    bool earlier = false;
-    for (std::size_t j = 0; j < i; ++j) {
-      earlier = earlier || samePrefix(kKeywords[j].text, kKeywords[i].text);
-    }
-    count += !earlier;
+    count += firstOfItsPrefix(i);
   }
   return count;
 }();
@@ -143,11 +149,7 @@ constexpr NibbleTables kNibbleTables = [] {
   NibbleTables tables;
   std::size_t prefix = 0;
   for (std::size_t i = 0; i < kKeywords.size(); ++i) {
-    bool earlier = false;
-    for (std::size_t j = 0; j < i; ++j) {
-      earlier = earlier || samePrefix(kKeywords[j].text, kKeywords[i].text);
-    }
-    if (earlier) continue;
+    if (!firstOfItsPrefix(i)) continue;
     const std::uint8_t bit = static_cast<std::uint8_t>(1u << prefix++);
     for (std::size_t at = 0; at < kPrefixSize; ++at) {
       const auto byte = static_cast<unsigned char>(kKeywords[i].text[at]);

@@ -335,6 +335,14 @@ TEST(MarkKeywordPlaces, AgreesWithTheKeywordsOnRandomBytes) {
     pieces.emplace_back(piece);
   }
   pieces.emplace_back("\0"s);
+  // Bytes that are keyword bytes but for their high bit.
+  for (const std::string_view piece :
+       {"\xECog", "\xC4ow", "l\xEFg", "Lo\xF3", "\xD5pl",
+        "\xCE"
+        "EW",
+        "\xC9nc"}) {
+    pieces.emplace_back(piece);
+  }
   std::mt19937 random(3141);
   std::uniform_int_distribution<std::size_t> pieceOf(0, pieces.size() - 1);
   std::uniform_int_distribution<std::size_t> countOf(0, 120);
