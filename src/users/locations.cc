@@ -22,7 +22,8 @@ constexpr std::uint64_t kRecordsPerRead = 1024;
 // More records than any file can hold, so that offsets never overflow.
 constexpr std::uint64_t kMostRecords = std::uint64_t{1} << 48;
 
-static_assert(kUserFieldSize <= RecordIndex::kLongestName);
+static_assert(kUserFieldSize <= RecordIndex::kLongestName &&
+              kUserFieldSize <= RecordIndex::kLongestCity);
 
 // The number of the last record to read: k is read while k <= count.
 std::uint64_t lastRecordToRead(float userRecordCount) {

@@ -131,9 +131,9 @@ void RecordIndex::addAll(std::span<const Record> records) {
 RecordIndex::Added RecordIndex::appendTexts(const Record& record) {
   // The name lower-cased and then the city, put together here so that
   // texts_ takes them in one append.
-  std::array<char, kLongestName + 255> texts;
+  std::array<char, kLongestName + kLongestCity> texts;
   const std::size_t nameLength = std::min(record.name.size(), kLongestName);
-  const std::size_t cityLength = std::min<std::size_t>(record.city.size(), 255);
+  const std::size_t cityLength = std::min(record.city.size(), kLongestCity);
   std::uint64_t hash = kHashStart;
   for (std::size_t i = 0; i < nameLength; ++i) {
     texts[i] = lowerByte(record.name[i]);

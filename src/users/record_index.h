@@ -23,8 +23,13 @@ class RecordIndex {
   // Empty, with room for about `records` records before it grows.
   explicit RecordIndex(std::uint64_t records);
 
+  // The longest city kept, far longer than a city field.
+  static constexpr std::size_t kLongestCity = 255;
+  static_assert(kLongestCity <= 255, "a city's length is kept in a byte");
+
   // A record of the user file: its number, its name as the file holds it,
-  // which is not empty and at most kLongestName bytes, and its city.
+  // which is not empty and at most kLongestName bytes, and its city, of
+  // which at most kLongestCity bytes are kept.
   struct Record {
     std::uint64_t number;
     std::string_view name;
