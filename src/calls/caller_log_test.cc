@@ -616,8 +616,11 @@ std::string logOfABusyDay(int calls) {
 }
 
 // Today's calls of a scan of `log` read ahead, one text each.
-std::vector<std::string> callsReadAhead(const std::string& log) {
-  testing::StringSource source(log);
+std::vector<std::string> callsReadAhead(const std::string& log,
+                                        bool atOffsets) {
+  testing::OffsetSource file(log);
+  testing::FrontToBack pipe(file);
+  ByteSource& source = atOffsets ? static_cast<ByteSource&>(file) : pipe;
   Scanned scanned{CallTable(50), LogDate{}};
   scanCallerLines(source, [] { return kToday; }, scanned.table, scanned.logDate,
                   {kSmallBuffer, CallerLogReader::Reading::kAhead});
@@ -639,12 +642,15 @@ TEST(ScanCallerLines, ThreadsThatCannotStartLoseNoCall) {
     SCOPED_TRACE("refused " + std::to_string(refused.size()) + " of " +
                  std::to_string(threads) + " starting at " +
                  std::to_string(*refused.begin()));
-    std::atomic<int> starts = 0;
-    const ThreadFaults faults([&](ThreadOperation operation) {
-      return operation == ThreadOperation::kStart && refused.contains(starts++);
-    });
-    EXPECT_EQ(callsReadAhead(log), clean);
-    EXPECT_EQ(starts, threads);
+    for (const bool atOffsets : {false, true}) {
+      std::atomic<int> starts = 0;
+      const ThreadFaults faults([&](ThreadOperation operation) {
+        return operation == ThreadOperation::kStart &&
+               refused.contains(starts++);
+      });
+      EXPECT_EQ(callsReadAhead(log, atOffsets), clean) << atOffsets;
+      EXPECT_EQ(starts, threads);
+    }
   }
 }
 
@@ -655,24 +661,30 @@ TEST(ScanCallerLines, NoMemoryOnAReadingThreadEndsTheScanAfterItsCalls) {
   const std::string log = logOfABusyDay(3000);
   const std::vector<std::string> clean = scanLog(log).calls();
   for (const int failingMark : {1, 7, 40}) {
-    SCOPED_TRACE("mark " + std::to_string(failingMark) + " failing");
-    std::atomic<int> marks = 0;
-    const ThreadFaults faults([&](ThreadOperation operation) {
-      return operation == ThreadOperation::kAllocate && ++marks == failingMark;
-    });
-    testing::StringSource source(log);
-    Scanned scanned{CallTable(50), LogDate{}};
-    EXPECT_THROW(
-        scanCallerLines(source, [] { return kToday; }, scanned.table,
-                        scanned.logDate,
-                        {kSmallBuffer, CallerLogReader::Reading::kAhead}),
-        std::bad_alloc);
-    // The calls before the failing piece are those of a scan without
-    // faults; the last one may miss the lines of that piece.
-    std::vector<std::string> listed = scanned.calls();
-    ASSERT_LT(listed.size(), clean.size());
-    if (!listed.empty()) listed.pop_back();
-    EXPECT_TRUE(std::equal(listed.begin(), listed.end(), clean.begin()));
+    for (const bool atOffsets : {false, true}) {
+      SCOPED_TRACE("mark " + std::to_string(failingMark) + " failing" +
+                   (atOffsets ? ", read at offsets" : ""));
+      std::atomic<int> marks = 0;
+      const ThreadFaults faults([&](ThreadOperation operation) {
+        return operation == ThreadOperation::kAllocate &&
+               ++marks == failingMark;
+      });
+      testing::OffsetSource file(log);
+      testing::FrontToBack pipe(file);
+      ByteSource& source = atOffsets ? static_cast<ByteSource&>(file) : pipe;
+      Scanned scanned{CallTable(50), LogDate{}};
+      EXPECT_THROW(
+          scanCallerLines(source, [] { return kToday; }, scanned.table,
+                          scanned.logDate,
+                          {kSmallBuffer, CallerLogReader::Reading::kAhead}),
+          std::bad_alloc);
+      // The calls before the failing piece are those of a scan without
+      // faults; the last one may miss the lines of that piece.
+      std::vector<std::string> listed = scanned.calls();
+      ASSERT_LT(listed.size(), clean.size());
+      if (!listed.empty()) listed.pop_back();
+      EXPECT_TRUE(std::equal(listed.begin(), listed.end(), clean.begin()));
+    }
   }
 }
 
