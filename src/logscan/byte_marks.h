@@ -38,7 +38,8 @@ class ByteMarks {
   // marking one asks for no memory.
   void reserve(std::size_t size);
 
-  // Unmarks the `size` positions of a buffer.
+  // Unmarks the `size` positions of a buffer. Used by tests, which make
+  // their own marks.
   void clear(std::size_t size);
 
   // Unmarks each marked position for which `keep(position)` is false,

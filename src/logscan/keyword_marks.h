@@ -80,7 +80,7 @@ inline LineClass classifyLogLine(const MarkedLineReader::Line& read,
   const std::size_t offset = read.offset;
   if (!log.placesMarked() && !isSeparatorLine(line)) {
     const std::size_t end = offset + line.size();
-    const std::size_t logon = log.bufferStops().next(offset, end);
+    const std::size_t logon = log.nextStop(offset, end);
     if (logon < end) {
       return {LineKind::kLogon, static_cast<long>(logon - offset) + 1};
     }

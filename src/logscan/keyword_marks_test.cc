@@ -171,7 +171,7 @@ std::string linesWithStops(const std::string& log, BlockWidth width) {
     }
     const std::size_t offset = line.offset;
     const std::size_t end = offset + line.text.size();
-    stops += reader.bufferStops().next(offset, end) < end ? 'S' : '.';
+    stops += reader.nextStop(offset, end) < end ? 'S' : '.';
   }
   return stops;
 }

@@ -167,11 +167,8 @@ void markBufferWith(BlockWidth width, const BufferMarker& marker,
   buffer.firstZero = found.firstZero;
   buffer.plainEnd = std::min(
       {found.firstZero, found.firstDoubtfulReturn, found.firstLongRun});
-  if (marker) {
-    marker(buffer.read(), buffer.lineEnds, buffer.marks);
-  } else {
-    buffer.marks.stops.clear(buffer.size);
-  }
+  buffer.stopsMarked = static_cast<bool>(marker);
+  if (marker) marker(buffer.read(), buffer.lineEnds, buffer.marks);
 }
 
 void markPlaces(const BufferMarker& marker, MarkedBuffer& buffer) {

@@ -55,6 +55,9 @@ struct MarkedBuffer {
   // every line there is one readLine reads as it stands.
   std::size_t plainEnd = 0;
   ReaderMarks marks;  // those of the reader's markers
+  // The stop marker marked `marks.stops`; without one the buffer has no
+  // stops, whatever the stop marks hold.
+  bool stopsMarked = false;
   // The place marker marked `marks` (markPlaces).
   bool placesMarked = false;
 };

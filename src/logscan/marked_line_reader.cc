@@ -83,7 +83,7 @@ bool MarkedLineReader::passLinesBeforeStop() {
   if (!passing_) return false;
   const std::size_t plainEnd = std::min(buffer_.plainEnd, limit_);
   if (position_ >= plainEnd) return false;
-  const std::size_t stop = buffer_.marks.stops.next(position_, plainEnd);
+  const std::size_t stop = nextStop(position_, plainEnd);
   const std::size_t lineEnd = buffer_.lineEnds.last(position_, stop);
   if (lineEnd == stop) return false;
   position_ = lineEnd + 1;

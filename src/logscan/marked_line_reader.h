@@ -94,7 +94,7 @@ class MarkedLineReader {
                       VisitLine visitLine);
 
   // Passes over the lines before the next one that holds a stop of
-  // bufferStops(), as far as the buffer's marks alone tell its lines apart,
+  // nextStop(), as far as the buffer's marks alone tell its lines apart,
   // for a caller to whom those lines are of no use. True when it passed
   // over any; it never passes the end of the file or a line readLine would
   // end the run at.
@@ -105,8 +105,11 @@ class MarkedLineReader {
   // over nothing.
   void endPassing();
 
-  // The stops the stop marker marked on the buffer.
-  const ByteMarks& bufferStops() const { return buffer_.marks.stops; }
+  // The first stop that the stop marker marked on the buffer at or after
+  // `from` and before `limit`, else `limit`.
+  std::size_t nextStop(std::size_t from, std::size_t limit) const {
+    return buffer_.stopsMarked ? buffer_.marks.stops.next(from, limit) : limit;
+  }
 
   // Whether the place marker marked the buffer's places already.
   bool placesMarked() const { return buffer_.placesMarked; }

@@ -216,9 +216,9 @@ TEST(MarkedLineReaderTest, AfterEndPassingEveryLineIsReadAndNoStopMarked) {
       // read ahead before it may.
       if (reading == Reading::kInLine &&
           line.offset != MarkedLineReader::kCopied) {
-        stopsMarked += reader.bufferStops().next(
-                           line.offset, line.offset + line.text.size()) <
-                       line.offset + line.text.size();
+        stopsMarked +=
+            reader.nextStop(line.offset, line.offset + line.text.size()) <
+            line.offset + line.text.size();
       }
       ++read;
     }
