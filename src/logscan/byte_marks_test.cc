@@ -11,25 +11,8 @@
 namespace vextrel {
 namespace {
 
-// The positions of `byte` in `bytes`, the slow way.
-std::vector<std::size_t> positionsOf(const std::string& bytes, char byte) {
-  std::vector<std::size_t> positions;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == byte) positions.push_back(i);
-  }
-  return positions;
-}
-
-// The marked positions before `limit`, gone through with next().
-std::vector<std::size_t> markedBefore(const ByteMarks& marks,
-                                      std::size_t limit) {
-  std::vector<std::size_t> positions;
-  for (std::size_t at = marks.next(0, limit); at < limit;
-       at = marks.next(at + 1, limit)) {
-    positions.push_back(at);
-  }
-  return positions;
-}
+using testing::markedBefore;
+using testing::positionsOf;
 
 std::string randomBytes(std::mt19937& random, std::size_t size,
                         std::string_view alphabet) {

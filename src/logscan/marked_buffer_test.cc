@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/mark_byte.h"
 #include "support/memory_streams.h"
 #include "text/text.h"
 
@@ -25,25 +26,7 @@ MarkedBuffer markedBufferOf(const std::string& bytes,
   return buffer;
 }
 
-// The positions of the CRs in `bytes`, the slow way.
-std::vector<std::size_t> returnsOf(const std::string& bytes) {
-  std::vector<std::size_t> positions;
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    if (bytes[at] == '\r') positions.push_back(at);
-  }
-  return positions;
-}
-
-// The positions `marks` marks before `limit`.
-std::vector<std::size_t> markedBefore(const ByteMarks& marks,
-                                      std::size_t limit) {
-  std::vector<std::size_t> positions;
-  for (std::size_t at = marks.next(0, limit); at < limit;
-       at = marks.next(at + 1, limit)) {
-    positions.push_back(at);
-  }
-  return positions;
-}
+using testing::markedBefore;
 
 // The end of the plain bytes the slow way: the first zero byte, the first
 // CR right after an LF that does not follow a CR (or that starts the
@@ -110,7 +93,8 @@ TEST(MarkBuffer, FindsTheSameCrsZeroAndPlainEndAsLookingAtEveryByte) {
                    std::to_string(static_cast<int>(width)));
       ASSERT_EQ(buffer.firstZero, std::min(bytes.find('\0'), bytes.size()));
       ASSERT_EQ(buffer.plainEnd, plainEndOf(bytes));
-      ASSERT_EQ(markedBefore(buffer.lineEnds, bytes.size()), returnsOf(bytes));
+      ASSERT_EQ(markedBefore(buffer.lineEnds, bytes.size()),
+                testing::positionsOf(bytes, '\r'));
     }
   }
 }

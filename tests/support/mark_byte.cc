@@ -25,4 +25,22 @@ void markByte(ByteMarks& marks, std::string_view bytes, char byte) {
       });
 }
 
+std::vector<std::size_t> positionsOf(std::string_view bytes, char byte) {
+  std::vector<std::size_t> positions;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] == byte) positions.push_back(at);
+  }
+  return positions;
+}
+
+std::vector<std::size_t> markedBefore(const ByteMarks& marks,
+                                      std::size_t limit) {
+  std::vector<std::size_t> positions;
+  for (std::size_t at = marks.next(0, limit); at < limit;
+       at = marks.next(at + 1, limit)) {
+    positions.push_back(at);
+  }
+  return positions;
+}
+
 }  // namespace vextrel::testing

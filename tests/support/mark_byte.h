@@ -3,7 +3,9 @@
 #ifndef VEXTREL_TESTS_SUPPORT_MARK_BYTE_H_
 #define VEXTREL_TESTS_SUPPORT_MARK_BYTE_H_
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "logscan/byte_marks.h"
 
@@ -11,6 +13,13 @@ namespace vextrel::testing {
 
 // Marks the bytes of `bytes` that are `byte`, and no others.
 void markByte(ByteMarks& marks, std::string_view bytes, char byte);
+
+// The positions of `byte` in `bytes`, the slow way.
+std::vector<std::size_t> positionsOf(std::string_view bytes, char byte);
+
+// The positions `marks` marks before `limit`, gone through with next().
+std::vector<std::size_t> markedBefore(const ByteMarks& marks,
+                                      std::size_t limit);
 
 }  // namespace vextrel::testing
 
