@@ -20,10 +20,14 @@
 #endif
 
 // Wide blocks on x86-64 hosts but Windows, where the compiler does not align
-// the stack for the AVX registers it may spill, built by g++, whose flatten
-// takes in every call a pass makes, however deep (clang's was not checked).
+// the stack for the AVX registers it may spill, built by g++ with its
+// optimiser, whose flatten takes in every call a pass makes, however deep
+// (clang's was not checked). Without the optimiser (a debug build) the
+// lambdas that mark a block are calls of their own, made without AVX2, and
+// a wide vector handed from one to a helper made for AVX2 arrives as other
+// bytes.
 #if defined(__x86_64__) && !defined(_WIN32) && defined(__GNUC__) && \
-    !defined(__clang__)
+    !defined(__clang__) && defined(__OPTIMIZE__)
 #define VEXTREL_WIDE_BLOCKS 1
 // A function made for AVX2 that takes in every call it makes, down to the
 // block helpers below, so that their wide vectors never cross a call.
