@@ -19,8 +19,10 @@ cmake --build "$build" -j "${VEXTREL_JOBS:-$(nproc)}" --target e2e_tests > /dev/
 # The test support starts the program behind these words; memcheck's own
 # report goes to the test's captured output, and its exit status 99 fails
 # the test.
+# The suppressions name the one block the C++ runtime linked into the
+# program keeps to the end on purpose.
 export VEXTREL_TEST_WRAPPER="valgrind --tool=memcheck --quiet \
   --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=all \
-  --track-origins=yes"
+  --track-origins=yes --suppressions=$root/scripts/valgrind.supp"
 "$build/tests/e2e_tests" --gtest_brief=1
 echo "valgrind memcheck: end-to-end tests clean"
