@@ -50,8 +50,10 @@ TEST(RunTest, SettingsWithLfLineEndsAreOneLine) {
 TEST(RunTest, SettingsFileIsFoundWhateverItsLetterCase) {
   TempDir dir;
   writeFile(dir.file("vextrl.cfg"), "too short\r\n");
+  const ProgramResult result = runIn(dir);
   EXPECT_TRUE(
-      std::regex_match(runIn(dir).output, reportOf("Input past end of file")));
+      std::regex_match(result.output, reportOf("Input past end of file")))
+      << result.output;
 }
 
 TEST(RunTest, SuccessfulRunShowsOnlyTheBannerAndExitsZero) {
