@@ -237,8 +237,10 @@ void handleLogoff(std::string_view line, long keyword, Scan& scan) {
   scan.logoff.pending = true;
 }
 
-// Adds an activity line of `kind` to `call`.
-void addActivity(LineKind kind, CallRecord& call) {
+// Adds an activity line of `kind` to `call`. Inline into the scan's loop,
+// where most lines read are activity lines.
+inline __attribute__((always_inline)) void addActivity(LineKind kind,
+                                                       CallRecord& call) {
   switch (kind) {
     case LineKind::kDownload:
       call.downloads += 1;
@@ -412,14 +414,13 @@ void scanCallerLines(ByteSource& source, const TodaySource& today,
         passing = false;
       }
     }
-    if (!passing && log.readPlainLines([&scan](const LogLine& line) {
-          const LineKind kind = line.lineClass.kind;
-          if (kind == LineKind::kLogon || kind == LineKind::kLogoff) {
-            handleLine(line.text, line.lineClass, scan);
-          } else {
-            addActivity(kind, scan.table.currentCall());
-          }
-        })) {
+    if (!passing && log.readPlainLines(
+                        [&scan](const LogLine& line) {
+                          handleLine(line.text, line.lineClass, scan);
+                        },
+                        [&scan](LineKind kind) {
+                          addActivity(kind, scan.table.currentCall());
+                        })) {
       continue;
     }
     const LogLine line = log.readLine();

@@ -6,12 +6,13 @@ void ByteMarks::reserve(std::size_t size) { words_.reserve(size / 64 + 2); }
 
 void ByteMarks::clear(std::size_t size) { words_.assign(size / 64 + 2, 0); }
 
-std::size_t ByteMarks::last(std::size_t from, std::size_t limit) const {
-  if (from >= limit) return limit;
+std::size_t ByteMarks::lastFar(std::size_t from, std::size_t near,
+                               std::size_t limit) const {
+  if (from >= near) return limit;
   const std::size_t firstWord = from / 64;
-  std::size_t word = (limit - 1) / 64;
+  std::size_t word = (near - 1) / 64;
   std::uint64_t bits =
-      words_[word] & (~std::uint64_t{0} >> (63 - (limit - 1) % 64));
+      words_[word] & (~std::uint64_t{0} >> (63 - (near - 1) % 64));
   for (;; bits = words_[--word]) {
     if (word == firstWord) bits &= ~std::uint64_t{0} << (from % 64);
     if (bits != 0) return word * 64 + 63 - std::countl_zero(bits);

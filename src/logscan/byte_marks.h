@@ -43,9 +43,15 @@ class ByteMarks {
   void clear(std::size_t size);
 
   // Unmarks each marked position for which `keep(position)` is false,
-  // asking for the positions in order. Inline as markInBulk.
+  // asking for the positions in order; `keep` may unmark() a position it
+  // kept before. Inline as markInBulk.
   template <typename Keep>
   __attribute__((always_inline)) void keepOnly(Keep keep);
+
+  // Unmarks `position`, one of the bytes marked.
+  void unmark(std::size_t position) {
+    words_[position / 64] &= ~(std::uint64_t{1} << (position % 64));
+  }
 
   // The marks of the `length` positions from `from`, at most 64 of them,
   // the mark of `from` + i as bit i.
@@ -60,7 +66,14 @@ class ByteMarks {
 
   // The last marked position at or after `from` and before `limit`, else
   // `limit`; `limit` is at most the size of the bytes marked.
-  std::size_t last(std::size_t from, std::size_t limit) const;
+  std::size_t last(std::size_t from, std::size_t limit) const {
+    // Most marks a reader looks back for stand in the 64 positions before
+    // `limit`.
+    const std::size_t near = std::max(from, limit >= 64 ? limit - 64 : 0);
+    const std::uint64_t bits = near < limit ? window(near, limit - near) : 0;
+    if (bits != 0) return near + 63 - std::countl_zero(bits);
+    return lastFar(from, near, limit);
+  }
 
   // The marks as words, the mark of position 64 * i + j as bit j of word
   // i, for a pass over many of them; wordCount() words, at least one past
@@ -80,6 +93,11 @@ class ByteMarks {
  private:
   // next() for the positions from `from` on, past those it saw at once.
   std::size_t nextFar(std::size_t from, std::size_t limit) const;
+
+  // last() for the positions from `from` to `near`, before those it saw at
+  // once, which end at `limit`.
+  std::size_t lastFar(std::size_t from, std::size_t near,
+                      std::size_t limit) const;
 
   std::vector<std::uint64_t> words_;
 };
@@ -118,12 +136,10 @@ inline void ByteMarks::markInBulk(std::string_view bytes, MarkWords markWords,
 template <typename Keep>
 inline void ByteMarks::keepOnly(Keep keep) {
   for (std::size_t word = 0; word < words_.size(); ++word) {
-    std::uint64_t kept = 0;
     for (std::uint64_t bits = words_[word]; bits != 0; bits &= bits - 1) {
       const int bit = std::countr_zero(bits);
-      if (keep(word * 64 + bit)) kept |= std::uint64_t{1} << bit;
+      if (!keep(word * 64 + bit)) words_[word] &= ~(std::uint64_t{1} << bit);
     }
-    words_[word] = kept;
   }
 }
 

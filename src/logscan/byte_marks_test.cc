@@ -126,5 +126,23 @@ TEST(ByteMarks, KeepOnlyUnmarksThePositionsItIsToldTo) {
             (std::vector<std::size_t>{0, 5, 65, 130}));
 }
 
+TEST(ByteMarks, KeepOnlyLetsAPositionUnmarkOneKeptBefore) {
+  std::string bytes(300, 'x');
+  for (const std::size_t at : {3, 10, 63, 64, 200, 299}) bytes[at] = '\r';
+  ByteMarks marks;
+  testing::markByte(marks, bytes, '\r');
+  // Each position replaces the one kept before it, in its own word or an
+  // earlier one, except 200, which is dropped itself.
+  std::size_t kept = bytes.size();
+  marks.keepOnly([&](std::size_t at) {
+    if (at == 200) return false;
+    if (kept != bytes.size() && at != 64) marks.unmark(kept);
+    kept = at;
+    return true;
+  });
+  EXPECT_EQ(markedBefore(marks, bytes.size()),
+            (std::vector<std::size_t>{63, 299}));
+}
+
 }  // namespace
 }  // namespace vextrel

@@ -56,35 +56,29 @@ class CallerLogReader {
     return {line.text, classifyLogLine(line, reader_)};
   }
 
-  // Reads the lines of the buffer that its marks alone tell apart, calling
-  // `visit(line)` with each LogLine in order, as readLine() would give
-  // them; readLine() reads the others. True when it read any. Inline: it
-  // is the loop over most lines of the log.
-  template <typename Visit>
-  bool readPlainLines(Visit visit) {
+  // Reads the lines of the buffer that its marks alone tell apart, in
+  // order, as readLine() would give them, and hands on those that hold a
+  // keyword: a logon or a logoff line, whose fields matter, to
+  // `visitLine(line)` as a LogLine, and of any other only its kind, to
+  // `visitKind(kind)`. A line without a keyword, a separator line among
+  // them, means nothing to the scan and is passed over. readLine() reads
+  // the lines left. True when it read any. Inline: it is the loop over most
+  // lines of the log, which goes from keyword to keyword.
+  template <typename VisitLine, typename VisitKind>
+  bool readPlainLines(VisitLine visitLine, VisitKind visitKind) {
     const ReaderMarks& places = reader_.bufferPlaces();
     const std::uint8_t* kinds = places.values.data();
-    // The first keyword of the line being read, by the order of the kinds.
-    LineClass found;
-    std::size_t foundAt = 0;
-    return reader_.readPlainLines(
-        places.places,
-        [&](std::size_t place) {
-          const auto kind = static_cast<LineKind>(kinds[place]);
-          if (kind < found.kind) {
-            found.kind = kind;
-            foundAt = place;
-          }
-        },
-        [&](std::string_view text, std::size_t offset) {
-          if (found.kind != LineKind::kIgnored) {
-            found.keywordPosition = static_cast<long>(foundAt - offset) + 1;
-          } else if (isSeparatorLine(text)) {
-            found.kind = LineKind::kSeparator;
-          }
-          visit(LogLine{text, found});
-          found = {};
-        });
+    // Each line holds one place at most, that of its kind's keyword.
+    return reader_.readPlainLines(places.places, [&](std::size_t place) {
+      const auto kind = static_cast<LineKind>(kinds[place]);
+      if (kind != LineKind::kLogon && kind != LineKind::kLogoff) {
+        visitKind(kind);
+        return;
+      }
+      const MarkedLineReader::Line line = reader_.plainLineAt(place);
+      visitLine(LogLine{line.text,
+                        {kind, static_cast<long>(place - line.offset) + 1}});
+    });
   }
 
   // Passes over lines up to the next logon line whose date is not that of

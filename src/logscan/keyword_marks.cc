@@ -184,6 +184,8 @@ VEXTREL_BLOCK_INLINE std::uint64_t markWideWord(const char* bytes) {
 }
 #endif
 
+constexpr std::size_t kNoPlace = ~std::size_t{0};
+
 // A pass that marks the `count` blocks of 64 bytes from `bytes` in `words`.
 using WordsPass = void (*)(const char* bytes, std::size_t count,
                            std::uint64_t* words);
@@ -304,6 +306,7 @@ constexpr std::uint64_t (*kStartsWord<WideBlock>)(const char*) = markWideWord;
 // markKeywordPlaces through blocks of `Block`.
 template <typename Block>
 VEXTREL_BLOCK_INLINE void markPlaces(std::string_view bytes,
+                                     const ByteMarks& lineEnds,
                                      ReaderMarks& marks) {
   marks.places.markInBulk(
       bytes,
@@ -316,23 +319,40 @@ VEXTREL_BLOCK_INLINE void markPlaces(std::string_view bytes,
       });
   marks.values.resize(bytes.size());
   std::uint8_t* const values = marks.values.data();
+  // The place kept last, the kind of its keyword, and the CR after it.
+  std::size_t kept = kNoPlace;
+  LineKind keptKind = LineKind::kIgnored;
+  std::size_t keptLineEnd = 0;
   marks.places.keepOnly([&](std::size_t place) {
     const LineKind kind = place + kPatternSize <= bytes.size()
                               ? kindOfPlace<Block>(bytes.data() + place)
                               : keywordAt(bytes, place);
     values[place] = static_cast<std::uint8_t>(kind);
-    return kind != LineKind::kIgnored;
+    if (kind == LineKind::kIgnored) return false;
+    if (place < keptLineEnd) {
+      // Of the keywords before one CR only the first of the kind that
+      // comes first tells the line.
+      if (kind >= keptKind) return false;
+      marks.places.unmark(kept);
+    } else {
+      keptLineEnd = lineEnds.next(place, bytes.size());
+    }
+    kept = place;
+    keptKind = kind;
+    return true;
   });
 }
 
-void markNarrowPlaces(std::string_view bytes, ReaderMarks& marks) {
-  markPlaces<ByteBlock>(bytes, marks);
+void markNarrowPlaces(std::string_view bytes, const ByteMarks& lineEnds,
+                      ReaderMarks& marks) {
+  markPlaces<ByteBlock>(bytes, lineEnds, marks);
 }
 
 #if defined(VEXTREL_WIDE_BLOCKS)
 VEXTREL_WIDE_PASS void markWidePlaces(std::string_view bytes,
+                                      const ByteMarks& lineEnds,
                                       ReaderMarks& marks) {
-  markPlaces<WideBlock>(bytes, marks);
+  markPlaces<WideBlock>(bytes, lineEnds, marks);
 }
 #endif
 
@@ -428,8 +448,6 @@ bool readAsItStands(std::string_view bytes, std::size_t place) {
   return true;
 }
 
-constexpr std::size_t kNoPlace = ~std::size_t{0};
-
 // A logon keyword that begins a line, whose date the logon keywords of the
 // lines after it are compared with.
 class HeadLogon {
@@ -516,15 +534,15 @@ void markKeywordPlaces(std::string_view bytes, const ByteMarks& lineEnds,
 }
 
 void markKeywordPlacesWith(BlockWidth width, std::string_view bytes,
-                           const ByteMarks&, ReaderMarks& marks) {
+                           const ByteMarks& lineEnds, ReaderMarks& marks) {
 #if defined(VEXTREL_WIDE_BLOCKS)
   if (width == BlockWidth::kWide) {
-    markWidePlaces(bytes, marks);
+    markWidePlaces(bytes, lineEnds, marks);
     return;
   }
 #endif
   (void)width;
-  markNarrowPlaces(bytes, marks);
+  markNarrowPlaces(bytes, lineEnds, marks);
 }
 
 }  // namespace vextrel

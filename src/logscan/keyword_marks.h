@@ -25,7 +25,13 @@ void markLogonStops(std::string_view bytes, const ByteMarks& lineEnds,
                     ReaderMarks& marks);
 
 // Marks the places of `bytes` where a keyword starts, each with the kind of
-// its keyword. The place marker of a caller log's reader.
+// its keyword, but of the places before each CR of `lineEnds` (after the
+// CR before it) only the one that tells the kind of a line that holds them:
+// the first keyword of the kind that comes first. A line is made of whole
+// runs of bytes up to a CR, and the kind that comes first in it is the one
+// that comes first of those runs' kinds, so the places left tell any line
+// as all of them would, and most lines of the log hold one place or none.
+// The place marker of a caller log's reader.
 void markKeywordPlaces(std::string_view bytes, const ByteMarks& lineEnds,
                        ReaderMarks& marks);
 

@@ -54,29 +54,69 @@ void expectSameClasses(const std::string& log, std::size_t bufferSize) {
   }
 }
 
+// A line that holds a keyword as the scan gets it: its kind, and for a
+// logon or logoff line its text and the place of its keyword too.
+struct KeywordLine {
+  LineKind kind;
+  std::string text;
+  long keywordPosition;
+
+  friend bool operator==(const KeywordLine&, const KeywordLine&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const KeywordLine& line) {
+  return out << static_cast<int>(line.kind) << " [" << line.text << "] "
+             << line.keywordPosition;
+}
+
+bool holdsFields(LineKind kind) {
+  return kind == LineKind::kLogon || kind == LineKind::kLogoff;
+}
+
+// The KeywordLine of a line of `text` and `lineClass`, if it holds one.
+void addKeywordLine(std::string_view text, const LineClass& lineClass,
+                    std::vector<KeywordLine>& lines) {
+  const LineKind kind = lineClass.kind;
+  if (kind == LineKind::kIgnored || kind == LineKind::kSeparator) return;
+  if (!holdsFields(kind)) {
+    lines.push_back({kind, "", 0});
+    return;
+  }
+  lines.push_back({kind, std::string(text), lineClass.keywordPosition});
+}
+
 // Reads `log` as the scan does once it reads every line, the lines that
 // the marks tell apart in one go and the others one by one, and checks
-// that it gets the lines that readLine gives, each with the class that
-// classifyLine gives it.
+// that it gets the lines with a keyword that readLine gives, in order,
+// each of the kind that classifyLine gives it, and a logon or logoff line
+// with its text and keyword place too.
 void expectSamePlainLines(const std::string& log, std::size_t bufferSize) {
   StringSource lineByLine(log);
-  MarkedLineReader expected(lineByLine, bufferSize);
+  MarkedLineReader expectedReader(lineByLine, bufferSize);
+  std::vector<KeywordLine> expected;
+  while (!expectedReader.endOfFile()) {
+    const std::string_view text = expectedReader.readLine().text;
+    addKeywordLine(text, classifyLine(text), expected);
+  }
   StringSource source(log);
   CallerLogReader reader(source, bufferSize);
-  const auto check = [&](const LogLine& line) {
-    ASSERT_FALSE(expected.endOfFile()) << "buffer " << bufferSize;
-    ASSERT_EQ(line.text, expected.readLine().text) << "buffer " << bufferSize;
-    const LineClass wanted = classifyLine(line.text);
-    ASSERT_EQ(line.lineClass.kind, wanted.kind)
-        << "[" << line.text << "] buffer " << bufferSize;
-    ASSERT_EQ(line.lineClass.keywordPosition, wanted.keywordPosition)
-        << "[" << line.text << "] buffer " << bufferSize;
-  };
+  std::vector<KeywordLine> found;
   while (!reader.endOfFile()) {
-    if (reader.readPlainLines(check)) continue;
-    check(reader.readLine());
+    if (reader.readPlainLines(
+            [&](const LogLine& line) {
+              EXPECT_TRUE(holdsFields(line.lineClass.kind)) << line.text;
+              addKeywordLine(line.text, line.lineClass, found);
+            },
+            [&](LineKind kind) {
+              EXPECT_FALSE(holdsFields(kind));
+              found.push_back({kind, "", 0});
+            })) {
+      continue;
+    }
+    const LogLine line = reader.readLine();
+    addKeywordLine(line.text, line.lineClass, found);
   }
-  EXPECT_TRUE(expected.endOfFile()) << "buffer " << bufferSize;
+  ASSERT_EQ(found, expected) << "buffer " << bufferSize;
 }
 
 TEST(ClassifyLogLine, ClassifiesEachLineAsClassifyLineDoes) {
@@ -264,21 +304,36 @@ LineKind keywordKindAt(std::string_view bytes, std::size_t place) {
   return LineKind::kIgnored;
 }
 
-// Checks that markKeywordPlacesWith marks, with blocks of each width, the
-// places of `bytes` where a keyword starts and only those, each with the
-// kind of its keyword.
+// Checks that markKeywordPlacesWith marks, with blocks of each width, in
+// each run of `bytes` up to a CR the place where the first keyword of the
+// kind that comes first starts, and only those, each with the kind of its
+// keyword.
 void expectKeywordPlaces(std::string_view bytes, const std::string& what) {
-  const ByteMarks lineEnds;
+  ByteMarks lineEnds;
+  testing::markByte(lineEnds, bytes, '\r');
+  // The place that tells each run, the slow way.
+  std::vector<bool> tells(bytes.size(), false);
+  std::size_t best = bytes.size();
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const LineKind kind = keywordKindAt(bytes, at);
+    if (kind != LineKind::kIgnored &&
+        (best == bytes.size() || kind < keywordKindAt(bytes, best))) {
+      if (best != bytes.size()) tells[best] = false;
+      tells[at] = true;
+      best = at;
+    }
+    if (bytes[at] == '\r') best = bytes.size();
+  }
   for (const BlockWidth width : hostBlockWidths()) {
     ReaderMarks marks;
     markKeywordPlacesWith(width, bytes, lineEnds, marks);
     for (std::size_t at = 0; at < bytes.size(); ++at) {
-      const LineKind expected = keywordKindAt(bytes, at);
       const bool marked = marks.places.next(at, at + 1) == at;
-      ASSERT_EQ(marked, expected != LineKind::kIgnored)
+      ASSERT_EQ(marked, tells[at])
           << what << " at " << at << " width " << static_cast<int>(width);
       if (marked) {
-        ASSERT_EQ(static_cast<LineKind>(marks.values[at]), expected)
+        ASSERT_EQ(static_cast<LineKind>(marks.values[at]),
+                  keywordKindAt(bytes, at))
             << what << " at " << at << " width " << static_cast<int>(width);
       }
     }

@@ -82,16 +82,27 @@ class MarkedLineReader {
   }
 
   // Reads the lines that the buffer's marks alone tell apart, up to the
-  // last that ends before the buffer's last byte, calling
-  // `visitLine(text, offset)` for each, in order, with what readLine()
-  // would give for it, and before it `visitMark(position)` for each mark of
-  // `alongside`, marks of the same buffer, that stands in the line, in
-  // order; a mark after the last line read may be visited too. The others
-  // are left to readLine(). Inline: it is the reader's loop over most lines
-  // of a large file. True when it read any.
-  template <typename VisitMark, typename VisitLine>
-  bool readPlainLines(const ByteMarks& alongside, VisitMark visitMark,
-                      VisitLine visitLine);
+  // last that ends before the buffer's last byte, as readLine() would read
+  // them, calling `visitMark(position)` for each mark of `alongside`, marks
+  // of the same buffer, that stands in them, in order. The others are left
+  // to readLine(). Inline: it is the reader's loop over most lines of a
+  // large file, which looks at the marks alone. True when it read any.
+  template <typename VisitMark>
+  bool readPlainLines(const ByteMarks& alongside, VisitMark visitMark);
+
+  // The line, as readLine() would give it, that holds `position`, a
+  // position of the lines that readPlainLines() is reading, which is not a
+  // CR or the LF after one: for its `visitMark`.
+  Line plainLineAt(std::size_t position) const {
+    const char* bytes = buffer_.bytes.data();
+    const std::size_t end = buffer_.lineEnds.next(position, limit_);
+    const std::size_t before = buffer_.lineEnds.last(plainStart_, position);
+    const std::size_t start =
+        before == position
+            ? plainStart_
+            : before + 1 + (bytes[before + 1] == kLineFeed ? 1 : 0);
+    return {{bytes + start, end - start}, start};
+  }
 
   // Passes over the lines before the next one that holds a stop of
   // nextStop(), as far as the buffer's marks alone tell its lines apart,
@@ -168,6 +179,8 @@ class MarkedLineReader {
   std::unique_ptr<ReadAhead> readAhead_;
   std::size_t position_ = 0;
   std::size_t limit_ = 0;
+  // Where the lines that readPlainLines() reads, or read last, begin.
+  std::size_t plainStart_ = 0;
   // The first zero byte in the buffer at or after position_, or limit_;
   // behind position_ once the reader has moved past it.
   std::size_t nextZero_ = 0;
@@ -181,43 +194,39 @@ class MarkedLineReader {
   std::string line_;
 };
 
-template <typename VisitMark, typename VisitLine>
+template <typename VisitMark>
 bool MarkedLineReader::readPlainLines(const ByteMarks& alongside,
-                                      VisitMark visitMark,
-                                      VisitLine visitLine) {
+                                      VisitMark visitMark) {
   // Before the plain end every CR ends a line and no line holds a zero
   // byte or runs too long: each line is the bytes up to its CR, after the
   // LF that may follow the CR before it. The line whose CR is the buffer's
   // last byte is left to readLine, which knows whether an LF follows.
-  const std::size_t plainEnd = std::min(buffer_.plainEnd, limit_);
-  if (position_ >= plainEnd) return false;
-  const char* bytes = buffer_.bytes.data();
-  const std::uint64_t* ends = buffer_.lineEnds.words();
+  const std::size_t readEnd =
+      std::min(std::min(buffer_.plainEnd, limit_), limit_ - 1);
+  if (position_ >= readEnd) return false;
+  const std::size_t lastEnd = buffer_.lineEnds.last(position_, readEnd);
+  if (lastEnd == readEnd) return false;
+  plainStart_ = position_;
   const std::uint64_t* marks = alongside.words();
-  const std::size_t first = position_;
-  std::size_t start = position_;
-  const std::size_t lastWord = (plainEnd - 1) / 64;
-  std::uint64_t from = ~std::uint64_t{0} << (start % 64);
-  for (std::size_t word = start / 64; word <= lastWord; ++word) {
-    const std::uint64_t endBits = ends[word] & from;
-    // A mark and a line end may share a place; the mark comes first.
-    std::uint64_t bits = endBits | (marks[word] & from);
-    from = ~std::uint64_t{0};
+  const auto visitEach = [&](std::size_t word, std::uint64_t bits) {
     for (; bits != 0; bits &= bits - 1) {
-      const int bit = std::countr_zero(bits);
-      const std::size_t at = word * 64 + bit;
-      if ((marks[word] >> bit & 1) != 0) visitMark(at);
-      if ((endBits >> bit & 1) == 0) continue;
-      if (at >= plainEnd || at + 1 >= limit_) {
-        position_ = start;
-        return start != first;
-      }
-      visitLine(std::string_view(bytes + start, at - start), start);
-      start = at + 1 + (bytes[at + 1] == kLineFeed);
+      visitMark(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
     }
+  };
+  // The marks of the word of the first line from its start, of the words
+  // after it, and of the word of the last CR before that CR.
+  const std::size_t lastWord = lastEnd / 64;
+  const std::uint64_t beforeLastEnd = (std::uint64_t{1} << (lastEnd % 64)) - 1;
+  std::size_t word = position_ / 64;
+  std::uint64_t from = ~std::uint64_t{0} << (position_ % 64);
+  for (; word < lastWord; ++word) {
+    visitEach(word, marks[word] & from);
+    from = ~std::uint64_t{0};
   }
-  position_ = start;
-  return start != first;
+  visitEach(lastWord, marks[lastWord] & from & beforeLastEnd);
+  position_ = lastEnd + 1;
+  skipLineFeed();
+  return true;
 }
 
 }  // namespace vextrel
