@@ -144,6 +144,9 @@ void ReadAhead::next(MarkedBuffer& buffer) {
     return;
   }
   std::optional<Piece>& slot = slots_[piecesHandedOut_ % slots_.size()];
+  for (int look = 0; !slot.has_value() && look < kLooksBeforeWaiting; ++look) {
+    letOthersRun(mutex_);
+  }
   while (!slot.has_value()) {
     readerWaits_ = true;
     pieceReady_.wait(mutex_);
@@ -220,6 +223,11 @@ void ReadAhead::markPiece(Piece& piece) {
 void ReadAhead::work(int owner) {
   for (;;) {
     MutexLock lock(mutex_);
+    for (int look = 0;
+         free_[owner].empty() && !stopping_ && look < kLooksBeforeWaiting;
+         ++look) {
+      letOthersRun(mutex_);
+    }
     while (free_[owner].empty() && !stopping_) {
       ++threadsWaiting_;
       bufferFree_.wait(mutex_);

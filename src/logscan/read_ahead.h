@@ -38,6 +38,11 @@ class ReadAhead {
   // or marked, one ready.
   static constexpr int kBuffersPerThread = 2;
 
+  // How many times the reader and the threads look again for what they
+  // wait for, letting others run between looks (letOthersRun), before they
+  // sleep until they are woken: most waits for a buffer end within a few
+  // microseconds of other threads' work.
+  static constexpr int kLooksBeforeWaiting = 64;
   // The most threads that read ahead: with reads in turn more would mostly
   // wait for the source, and at offsets more would mostly wait for the
   // reader.

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "platform/thread_annotations.h"
 
@@ -46,6 +47,18 @@ class SCOPED_CAPABILITY MutexLock {
   Mutex& mutex_;
   bool held_ = true;
 };
+
+// Lets go of `mutex`, lets any other thread that waits for this CPU run,
+// and takes `mutex` again: a thread that looks at its condition again a few
+// times this way before it waits on a CondVar sees most changes that come
+// within microseconds without sleeping, which on a virtual machine, where a
+// CPU with nothing to run halts, can cost tens of microseconds to wake
+// from.
+inline void letOthersRun(Mutex& mutex) REQUIRES(mutex) {
+  mutex.unlock();
+  std::this_thread::yield();
+  mutex.lock();
+}
 
 // Waits with a Mutex held until another thread tells of a change.
 class CondVar {
