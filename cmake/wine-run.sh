@@ -18,6 +18,21 @@
 # cache): faketime reading it anew at every look at the clock is not safe
 # with threads, and a look from one thread then finds the real time.
 #
+# Every program of the prefix talks to one wine server, which this starts
+# for them, on the real clock, to stay 30 seconds after its last program
+# ends. Debian's wineserver otherwise ends the moment no program is left,
+# and a program that reaches it just then loses its connection before it
+# runs: wine prints "wine client error:0: recvmsg: Connection reset by peer",
+# or nothing at all, and fails. Many short test programs, some at once and
+# some one after another, meet that moment.
+#
+# A start that wine itself failed is tried again, up to three tries: the
+# status is not 0 and the program wrote nothing (the programs run here,
+# GoogleTest's and vextrel.exe, always say why they fail) or only wine's own
+# words about its server. Each such start is told on standard error, with
+# wine's exit status, what it printed and the state of the server. A program
+# that ran and failed is never run again.
+#
 # The program's output and error output go to a file, shown once it ends:
 # wine's own background processes, which the first program of a session
 # starts, inherit them and outlive it, and would keep a pipe open long
@@ -33,31 +48,91 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No desktop menus, and no offer to install Mono or Gecko.
 export WINEDLLOVERRIDES="winemenubuilder.exe,mscoree,mshtml=d"
 
+server="$(dirname "$wine")/wineserver"
+[ -x "$server" ] || server=wineserver
+linger=30
+tries=3
+
+# Starts the prefix's server unless one runs; sets $server_state to what it
+# found. A server that cannot start is left to wine, which says why.
+start_server() {
+  server_status=0
+  "$server" -p"$linger" < /dev/null > /dev/null 2>&1 9>&- || server_status=$?
+  case $server_status in
+    0) server_state="no wine server was running; one is now" ;;
+    2) server_state="a wine server is running" ;;
+    *) server_state="wineserver -p$linger failed with status $server_status" ;;
+  esac
+}
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vextrel-wine-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9
   if [ ! -f "$prefix/system.reg" ]; then
-    "$wine" wineboot --init > /dev/null 2>&1 9>&-
+    if ! "$wine" wineboot --init > "$scratch/wineboot" 2>&1 9>&-; then
+      echo "wine-run.sh: wineboot --init could not make the prefix $prefix:" >&2
+      cat "$scratch/wineboot" >&2
+      exit 1
+    fi
     # Until the new prefix is written out in full.
-    server="$(dirname "$wine")/wineserver"
-    [ -x "$server" ] || server=wineserver
     "$server" -w
   fi
+  start_server
 ) 9> "$prefix.lock"
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/vextrel-wine-XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-status=0
+faketime_preload=""
 if [ "${1:-}" = "--faketime" ]; then
-  preload=$2
+  faketime_preload=$2
   shift 2
-  unset FAKETIME_SHARED
-  LD_PRELOAD="$preload" FAKETIME_TIMESTAMP_FILE="$scratch/clock" \
-    FAKETIME_CACHE_DURATION=86400 FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    VEXTREL_FAKETIME_FILE="$scratch/clock" \
-    "$wine" "$@" > "$scratch/output" 2>&1 || status=$?
-else
-  "$wine" "$@" > "$scratch/output" 2>&1 || status=$?
 fi
+
+# Runs the program once, its output to $scratch/output; sets $status.
+run_once() {
+  status=0
+  if [ -n "$faketime_preload" ]; then
+    (
+      unset FAKETIME_SHARED
+      LD_PRELOAD="$faketime_preload" FAKETIME_TIMESTAMP_FILE="$scratch/clock" \
+        FAKETIME_CACHE_DURATION=86400 FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        VEXTREL_FAKETIME_FILE="$scratch/clock" \
+        exec "$wine" "$@"
+    ) > "$scratch/output" 2>&1 || status=$?
+  else
+    "$wine" "$@" > "$scratch/output" 2>&1 || status=$?
+  fi
+}
+
+# True when wine failed to start the program: a failure with no word of the
+# program's own in the output.
+wine_failed_to_start() {
+  [ "$status" -ne 0 ] &&
+    ! grep -qvE -e '^wine client error:' -e '^wine: .*(wine ?server|connect)' \
+      -e '^[[:space:]]' "$scratch/output"
+}
+
+# Says on standard error that wine failed start $1 of program $2, with what
+# it printed and the state of the prefix's server after it.
+tell_failed_start() {
+  if [ -s "$scratch/output" ]; then
+    said="printing: $(tr '\n' ' ' < "$scratch/output" | sed 's/ *$//')"
+  else
+    said="printing nothing"
+  fi
+  start_server
+  echo "wine-run.sh: wine failed start $1 of $tries of $2: status" \
+    "$status, $said ($server_state)" >&2
+}
+
+try=1
+run_once "$@"
+while wine_failed_to_start; do
+  tell_failed_start "$try" "$1"
+  [ "$try" -lt "$tries" ] || break
+  try=$((try + 1))
+  run_once "$@"
+done
 cat "$scratch/output"
 exit "$status"
