@@ -103,11 +103,36 @@ run_stage() {
   fi
 }
 
-# A preset's configure, build and test.
+# The output of the stages' test runs, and what the summary repeats of it.
+reports=$(mktemp -d)
+trap 'rm -rf "$reports"' EXIT
+
+# A preset's configure, build and test. The tests' output is kept in
+# $reports/$1 for the summary.
 preset() {
   cmake --preset "$1"
   cmake --build --preset "$1" -j "$jobs"
-  ctest --preset "$1" -j "$jobs"
+  ctest --preset "$1" -j "$jobs" 2>&1 | tee "$reports/$1"
+}
+
+# The failed tests of the test run in file $1, each with the end of its
+# output: ctest prints a test's output below the line that ends it.
+failed_tests() {
+  awk '
+    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / || /^ *Start +[0-9]+: / ||
+        /^[0-9]+% tests passed/ {
+      shown = 0
+      failed = $0 ~ /\*\*\*|Failed|Timeout/ && $0 !~ / Passed /
+      if (failed) {
+        sub(/^ *[0-9]+\/[0-9]+ /, "")
+        gsub(/ \.\.\.+/, " ")
+        print "    " $0
+        shown = 1
+      }
+      next
+    }
+    shown && shown++ <= 40 { print "      " $0 }
+  ' "$1"
 }
 
 stage_format() { scripts/check-format.sh; }
@@ -152,5 +177,14 @@ echo
 echo "== Summary ($jobs jobs at once)"
 printf '  %-12s %s\n' install "$installed"
 printf '%s\n' "${summary[@]}"
+# Each failed stage's failed tests again, with the end of their output, so
+# that the end of the log tells what failed in every stage.
+for line in "${summary[@]}"; do
+  read -r stage outcome _ <<< "$line"
+  if [ "$outcome" = failed ] && [ -s "$reports/$stage" ]; then
+    echo "== $stage: failed tests"
+    failed_tests "$reports/$stage"
+  fi
+done
 echo "Stages: $passes passed, $failures failed, $skips skipped"
 ((failures == 0)) || exit 1
