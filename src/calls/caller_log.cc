@@ -171,9 +171,9 @@ void keepLogDate(const Scan& scan) {
   scan.logDate.yearDigits = digits.year;
 }
 
-// Keeps the date of the logon line whose keyword stands at `keyword` and
+// Keeps the date of a logon line, `dateBytes` (as fieldAt gives them), and
 // tells whether it is today, read in the century of today.
-bool keepDateOfLogon(std::string_view line, long keyword, Scan& scan) {
+bool keepDateOfLogon(std::string_view dateBytes, Scan& scan) {
   const std::string_view today = scan.today();
   const bool sameToday = sameDateText(today, scan.lastToday);
   if (!sameToday) {
@@ -182,8 +182,6 @@ bool keepDateOfLogon(std::string_view line, long keyword, Scan& scan) {
   }
   // Most logon lines carry the date of the one before, which the log date
   // holds already.
-  const std::string_view dateBytes =
-      fieldAt(line, keyword + kMonthOffset, kDateLength);
   if (sameToday && scan.anyLogon &&
       sameDateText(dateBytes, scan.lastDate.text())) {
     return scan.lastDatedToday;
@@ -212,8 +210,9 @@ void settleLogoff(Scan& scan) {
   call.minutesOnline = static_cast<float>(minutes);
 }
 
-void handleLogon(std::string_view line, long keyword, Scan& scan) {
-  if (!keepDateOfLogon(line, keyword, scan)) return;
+// Opens today's call of the logon line `line`, whose keyword stands at
+// `keyword`.
+void openCall(std::string_view line, long keyword, Scan& scan) {
   settleLogoff(scan);
   // The name ends one character before the keyword; a keyword at the very
   // start leaves no name.
@@ -224,9 +223,9 @@ void handleLogon(std::string_view line, long keyword, Scan& scan) {
   scan.lastLogonMinute = minuteOfDay(call.logonTime);
 }
 
-void handleLogoff(std::string_view line, long keyword, Scan& scan) {
-  const std::string_view time =
-      fieldAt(line, keyword + kLogoffTimeOffset, kTimeLength);
+// Keeps `time`, the time of a logoff line (as fieldAt gives it), for the
+// current call.
+void keepLogoffTime(std::string_view time, Scan& scan) {
   // A whole time is copied with a size known here, which needs no call.
   if (time.size() == kTimeLength) {
     std::memcpy(scan.logoff.time.data(), time.data(), kTimeLength);
@@ -271,12 +270,34 @@ inline __attribute__((always_inline)) void addActivity(LineKind kind,
 }
 
 void handleLine(std::string_view line, const LineClass& lineClass, Scan& scan) {
+  const long keyword = lineClass.keywordPosition;
   if (lineClass.kind == LineKind::kLogon) {
-    handleLogon(line, lineClass.keywordPosition, scan);
+    if (keepDateOfLogon(fieldAt(line, keyword + kMonthOffset, kDateLength),
+                        scan)) {
+      openCall(line, keyword, scan);
+    }
   } else if (lineClass.kind == LineKind::kLogoff) {
-    handleLogoff(line, lineClass.keywordPosition, scan);
+    keepLogoffTime(fieldAt(line, keyword + kLogoffTimeOffset, kTimeLength),
+                   scan);
   } else {
     addActivity(lineClass.kind, scan.table.currentCall());
+  }
+}
+
+// handleLine for a logon or logoff line of the plain lines of a buffer,
+// which reads the whole line only for a call of today. Inline into the
+// scan's loop.
+inline __attribute__((always_inline)) void handlePlainLine(
+    const CallerLogReader::PlainFieldLine& line, Scan& scan) {
+  // The fields after the keyword, whose first byte stands at 1.
+  const std::string_view fromKeyword = line.fromKeyword();
+  if (line.kind() == LineKind::kLogoff) {
+    keepLogoffTime(fieldAt(fromKeyword, 1 + kLogoffTimeOffset, kTimeLength),
+                   scan);
+  } else if (keepDateOfLogon(
+                 fieldAt(fromKeyword, 1 + kMonthOffset, kDateLength), scan)) {
+    const LogLine whole = line.whole();
+    openCall(whole.text, whole.lineClass.keywordPosition, scan);
   }
 }
 
@@ -415,8 +436,8 @@ void scanCallerLines(ByteSource& source, const TodaySource& today,
       }
     }
     if (!passing && log.readPlainLines(
-                        [&scan](const LogLine& line) {
-                          handleLine(line.text, line.lineClass, scan);
+                        [&scan](const CallerLogReader::PlainFieldLine& line) {
+                          handlePlainLine(line, scan);
                         },
                         [&scan](LineKind kind) {
                           addActivity(kind, scan.table.currentCall());

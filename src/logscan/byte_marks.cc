@@ -20,6 +20,17 @@ std::size_t ByteMarks::lastFar(std::size_t from, std::size_t near,
   }
 }
 
+std::size_t ByteMarks::countBefore(std::size_t position) const {
+  std::size_t count = 0;
+  const std::size_t whole = position / 64;
+  for (std::size_t word = 0; word < whole; ++word) {
+    count += static_cast<std::size_t>(std::popcount(words_[word]));
+  }
+  const std::uint64_t before = (std::uint64_t{1} << (position % 64)) - 1;
+  return count +
+         static_cast<std::size_t>(std::popcount(words_[whole] & before));
+}
+
 std::size_t ByteMarks::nextFar(std::size_t from, std::size_t limit) const {
   if (from >= limit) return limit;
   std::size_t word = from / 64;

@@ -75,6 +75,9 @@ class ByteMarks {
     return lastFar(from, near, limit);
   }
 
+  // How many positions before `position` are marked.
+  std::size_t countBefore(std::size_t position) const;
+
   // The marks as words, the mark of position 64 * i + j as bit j of word
   // i, for a pass over many of them; wordCount() words, at least one past
   // the bytes marked, which hold no marks.

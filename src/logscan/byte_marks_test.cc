@@ -43,7 +43,7 @@ TEST(ByteMarks, MarkByteMarksEveryPlaceOfTheByteAndNoOther) {
   }
 }
 
-TEST(ByteMarks, NextLastAndWindowAgreeWithLookingAtEveryByte) {
+TEST(ByteMarks, NextLastCountAndWindowAgreeWithLookingAtEveryByte) {
   std::mt19937 random(11);
   for (const std::size_t size : kSizes) {
     if (size == 0) continue;
@@ -65,6 +65,9 @@ TEST(ByteMarks, NextLastAndWindowAgreeWithLookingAtEveryByte) {
       }
       EXPECT_EQ(marks.last(from, limit), lastExpected)
           << "from " << from << " limit " << limit << " size " << size;
+      EXPECT_EQ(marks.countBefore(from),
+                positionsOf(bytes.substr(0, from), '\r').size())
+          << "from " << from << " size " << size;
       if (from == size) continue;
       const std::size_t length = std::min<std::size_t>(
           size - from,

@@ -56,11 +56,38 @@ class CallerLogReader {
     return {line.text, classifyLogLine(line, reader_)};
   }
 
+  // A logon or logoff line that readPlainLines() hands on: the scan reads
+  // the fields after the keyword of each, and the whole line of a few.
+  class PlainFieldLine {
+   public:
+    PlainFieldLine(const MarkedLineReader& reader, std::size_t place,
+                   LineKind kind)
+        : reader_(reader), place_(place), kind_(kind) {}
+
+    LineKind kind() const { return kind_; }
+
+    // The bytes from the keyword to the end of the line.
+    std::string_view fromKeyword() const {
+      return reader_.plainBytes(place_, reader_.plainLineEnd(place_));
+    }
+
+    // The whole line, as readLine() would give it.
+    LogLine whole() const {
+      const MarkedLineReader::Line line = reader_.plainLineAt(place_);
+      return {line.text, {kind_, static_cast<long>(place_ - line.offset) + 1}};
+    }
+
+   private:
+    const MarkedLineReader& reader_;
+    std::size_t place_;
+    LineKind kind_;
+  };
+
   // Reads the lines of the buffer that its marks alone tell apart, in
   // order, as readLine() would give them, and hands on those that hold a
   // keyword: a logon or a logoff line, whose fields matter, to
-  // `visitLine(line)` as a LogLine, and of any other only its kind, to
-  // `visitKind(kind)`. A line without a keyword, a separator line among
+  // `visitLine(line)` as a PlainFieldLine, and of any other only its kind,
+  // to `visitKind(kind)`. A line without a keyword, a separator line among
   // them, means nothing to the scan and is passed over. readLine() reads
   // the lines left. True when it read any. Inline: it is the loop over most
   // lines of the log, which goes from keyword to keyword.
@@ -69,16 +96,15 @@ class CallerLogReader {
     const ReaderMarks& places = reader_.bufferPlaces();
     const std::uint8_t* kinds = places.values.data();
     // Each line holds one place at most, that of its kind's keyword.
-    return reader_.readPlainLines(places.places, [&](std::size_t place) {
-      const auto kind = static_cast<LineKind>(kinds[place]);
-      if (kind != LineKind::kLogon && kind != LineKind::kLogoff) {
-        visitKind(kind);
-        return;
-      }
-      const MarkedLineReader::Line line = reader_.plainLineAt(place);
-      visitLine(LogLine{line.text,
-                        {kind, static_cast<long>(place - line.offset) + 1}});
-    });
+    return reader_.readPlainLines(
+        places.places, [&](std::size_t place, std::size_t count) {
+          const auto kind = static_cast<LineKind>(kinds[count]);
+          if (kind != LineKind::kLogon && kind != LineKind::kLogoff) {
+            visitKind(kind);
+            return;
+          }
+          visitLine(PlainFieldLine(reader_, place, kind));
+        });
   }
 
   // Passes over lines up to the next logon line whose date is not that of

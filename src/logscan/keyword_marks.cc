@@ -186,6 +186,14 @@ VEXTREL_BLOCK_INLINE std::uint64_t markWideWord(const char* bytes) {
 
 constexpr std::size_t kNoPlace = ~std::size_t{0};
 
+// The bytes of the shortest keyword.
+constexpr std::size_t kShortestKeyword =
+    std::min_element(kKeywords.begin(), kKeywords.end(),
+                     [](const Keyword& a, const Keyword& b) {
+                       return a.text.size() < b.text.size();
+                     })
+        ->text.size();
+
 // A pass that marks the `count` blocks of 64 bytes from `bytes` in `words`.
 using WordsPass = void (*)(const char* bytes, std::size_t count,
                            std::uint64_t* words);
@@ -317,8 +325,12 @@ VEXTREL_BLOCK_INLINE void markPlaces(std::string_view bytes,
       [](std::string_view all, std::size_t place) {
         return place + 1 < all.size() && isStart(all[place], all[place + 1]);
       });
-  marks.values.resize(bytes.size());
-  std::uint8_t* const values = marks.values.data();
+  // The places kept stand more than a keyword apart, with a CR between
+  // them, which bounds their count; the room for it is kept from the start
+  // (MarkedBuffer).
+  const std::size_t mostPlaces = bytes.size() / kShortestKeyword + 1;
+  if (marks.values.size() < mostPlaces) marks.values.resize(mostPlaces);
+  std::uint8_t* value = marks.values.data();
   // The place kept last, the kind of its keyword, and the CR after it.
   std::size_t kept = kNoPlace;
   LineKind keptKind = LineKind::kIgnored;
@@ -327,16 +339,17 @@ VEXTREL_BLOCK_INLINE void markPlaces(std::string_view bytes,
     const LineKind kind = place + kPatternSize <= bytes.size()
                               ? kindOfPlace<Block>(bytes.data() + place)
                               : keywordAt(bytes, place);
-    values[place] = static_cast<std::uint8_t>(kind);
     if (kind == LineKind::kIgnored) return false;
     if (place < keptLineEnd) {
       // Of the keywords before one CR only the first of the kind that
       // comes first tells the line.
       if (kind >= keptKind) return false;
       marks.places.unmark(kept);
+      --value;
     } else {
       keptLineEnd = lineEnds.next(place, bytes.size());
     }
+    *value++ = static_cast<std::uint8_t>(kind);
     kept = place;
     keptKind = kind;
     return true;

@@ -3,7 +3,6 @@
 #ifndef VEXTREL_LOGSCAN_KEYWORD_MARKS_H_
 #define VEXTREL_LOGSCAN_KEYWORD_MARKS_H_
 
-#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -55,20 +54,13 @@ inline MarkedLineReader::Markers callerLogMarkers() {
 inline LineClass classifyMarkedLine(std::string_view line, std::size_t offset,
                                     const ReaderMarks& marks) {
   if (isSeparatorLine(line)) return {LineKind::kSeparator, 0};
-  const std::uint8_t* kinds = marks.values.data();
+  // A line holds the few places that tell its runs, whose keywords are
+  // told again from its bytes.
   LineClass found;
-  if (line.size() <= 64) {
-    for (std::uint64_t near = marks.places.window(offset, line.size());
-         near != 0; near &= near - 1) {
-      const std::size_t place = std::countr_zero(near);
-      keepKeyword(static_cast<LineKind>(kinds[offset + place]), place, found);
-    }
-    return found;
-  }
   const std::size_t end = offset + line.size();
   for (std::size_t place = marks.places.next(offset, end); place < end;
        place = marks.places.next(place + 1, end)) {
-    keepKeyword(static_cast<LineKind>(kinds[place]), place - offset, found);
+    keepKeyword(keywordAt(line, place - offset), place - offset, found);
   }
   return found;
 }

@@ -89,7 +89,7 @@ void addKeywordLine(std::string_view text, const LineClass& lineClass,
 // the marks tell apart in one go and the others one by one, and checks
 // that it gets the lines with a keyword that readLine gives, in order,
 // each of the kind that classifyLine gives it, and a logon or logoff line
-// with its text and keyword place too.
+// with its text, its keyword place and its bytes from the keyword too.
 void expectSamePlainLines(const std::string& log, std::size_t bufferSize) {
   StringSource lineByLine(log);
   MarkedLineReader expectedReader(lineByLine, bufferSize);
@@ -103,8 +103,13 @@ void expectSamePlainLines(const std::string& log, std::size_t bufferSize) {
   std::vector<KeywordLine> found;
   while (!reader.endOfFile()) {
     if (reader.readPlainLines(
-            [&](const LogLine& line) {
-              EXPECT_TRUE(holdsFields(line.lineClass.kind)) << line.text;
+            [&](const CallerLogReader::PlainFieldLine& plain) {
+              const LogLine line = plain.whole();
+              EXPECT_TRUE(holdsFields(plain.kind())) << line.text;
+              EXPECT_EQ(plain.kind(), line.lineClass.kind);
+              EXPECT_EQ(plain.fromKeyword(),
+                        line.text.substr(static_cast<std::size_t>(
+                            line.lineClass.keywordPosition - 1)));
               addKeywordLine(line.text, line.lineClass, found);
             },
             [&](LineKind kind) {
@@ -306,8 +311,8 @@ LineKind keywordKindAt(std::string_view bytes, std::size_t place) {
 
 // Checks that markKeywordPlacesWith marks, with blocks of each width, in
 // each run of `bytes` up to a CR the place where the first keyword of the
-// kind that comes first starts, and only those, each with the kind of its
-// keyword.
+// kind that comes first starts, and only those, with the kind of each
+// place's keyword in the order of the places.
 void expectKeywordPlaces(std::string_view bytes, const std::string& what) {
   ByteMarks lineEnds;
   testing::markByte(lineEnds, bytes, '\r');
@@ -327,15 +332,16 @@ void expectKeywordPlaces(std::string_view bytes, const std::string& what) {
   for (const BlockWidth width : hostBlockWidths()) {
     ReaderMarks marks;
     markKeywordPlacesWith(width, bytes, lineEnds, marks);
+    std::size_t marked = 0;
     for (std::size_t at = 0; at < bytes.size(); ++at) {
-      const bool marked = marks.places.next(at, at + 1) == at;
-      ASSERT_EQ(marked, tells[at])
+      const bool isMarked = marks.places.next(at, at + 1) == at;
+      ASSERT_EQ(isMarked, tells[at])
           << what << " at " << at << " width " << static_cast<int>(width);
-      if (marked) {
-        ASSERT_EQ(static_cast<LineKind>(marks.values[at]),
-                  keywordKindAt(bytes, at))
-            << what << " at " << at << " width " << static_cast<int>(width);
-      }
+      if (!isMarked) continue;
+      ASSERT_LT(marked, marks.values.size()) << what;
+      ASSERT_EQ(static_cast<LineKind>(marks.values[marked++]),
+                keywordKindAt(bytes, at))
+          << what << " at " << at << " width " << static_cast<int>(width);
     }
   }
 }

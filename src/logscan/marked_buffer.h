@@ -19,7 +19,10 @@ namespace vextrel {
 // for each, and stops.
 struct ReaderMarks {
   ByteMarks places;
-  // By position; only those of marked places mean anything.
+  // The value of each marked place, in the order of the places, and after
+  // them values that mean nothing: a reader that goes from place to place
+  // finds them side by side, a few bytes for a whole buffer, rather than
+  // one in each stretch of it.
   std::vector<std::uint8_t> values;
   // Places whose lines the reader must not pass over unread
   // (MarkedLineReader::passLinesBeforeStop): the marker that markBuffer is

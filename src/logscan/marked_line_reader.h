@@ -83,12 +83,24 @@ class MarkedLineReader {
 
   // Reads the lines that the buffer's marks alone tell apart, up to the
   // last that ends before the buffer's last byte, as readLine() would read
-  // them, calling `visitMark(position)` for each mark of `alongside`, marks
-  // of the same buffer, that stands in them, in order. The others are left
+  // them, calling `visitMark(position, count)` for each mark of
+  // `alongside`, marks of the same buffer, that stands in them, in order,
+  // with the count of the marks before it in the buffer. The others are left
   // to readLine(). Inline: it is the reader's loop over most lines of a
   // large file, which looks at the marks alone. True when it read any.
   template <typename VisitMark>
   bool readPlainLines(const ByteMarks& alongside, VisitMark visitMark);
+
+  // The CR that ends the line of `position`, a position of the lines that
+  // readPlainLines() is reading: for its `visitMark`.
+  std::size_t plainLineEnd(std::size_t position) const {
+    return buffer_.lineEnds.next(position, limit_);
+  }
+
+  // The bytes of the buffer from `from` to `to`.
+  std::string_view plainBytes(std::size_t from, std::size_t to) const {
+    return {buffer_.bytes.data() + from, to - from};
+  }
 
   // The line, as readLine() would give it, that holds `position`, a
   // position of the lines that readPlainLines() is reading, which is not a
@@ -208,9 +220,11 @@ bool MarkedLineReader::readPlainLines(const ByteMarks& alongside,
   if (lastEnd == readEnd) return false;
   plainStart_ = position_;
   const std::uint64_t* marks = alongside.words();
+  std::size_t count = alongside.countBefore(position_);
   const auto visitEach = [&](std::size_t word, std::uint64_t bits) {
     for (; bits != 0; bits &= bits - 1) {
-      visitMark(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+      visitMark(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)),
+                count++);
     }
   };
   // The marks of the word of the first line from its start, of the words
