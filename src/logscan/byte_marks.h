@@ -87,10 +87,16 @@ class ByteMarks {
   // The first marked position at or after `from` and before `limit`, else
   // `limit`; `limit` is at most the size of the bytes marked.
   std::size_t next(std::size_t from, std::size_t limit) const {
-    // Most marks a reader looks for stand in the 64 positions from `from`.
-    const std::uint64_t near = from < limit ? window(from, 64) : 0;
-    if (near != 0) return std::min(from + std::countr_zero(near), limit);
-    return nextFar(from + 64, limit);
+    if (from >= limit) return limit;
+    // Most marks a reader looks for stand in the word of `from` or the one
+    // after it, which is there whatever `from` is.
+    const std::size_t word = from / 64;
+    const std::uint64_t rest = words_[word] >> (from % 64);
+    if (rest != 0) return std::min(from + std::countr_zero(rest), limit);
+    const std::uint64_t after = words_[word + 1];
+    if (after != 0)
+      return std::min((word + 1) * 64 + std::countr_zero(after), limit);
+    return nextFar((word + 2) * 64, limit);
   }
 
  private:
