@@ -26,10 +26,13 @@
 # or nothing at all, and fails. Many short test programs, some at once and
 # some one after another, meet that moment.
 #
+# Rarely, about once in several thousand starts, wine still fails a start
+# with its server running, printing nothing.
+#
 # A start that wine itself failed is tried again, up to three tries: the
 # status is not 0 and the program wrote nothing (the programs run here,
 # GoogleTest's and vextrel.exe, always say why they fail) or only wine's own
-# words about its server. Each such start is told on standard error, with
+# words about its server and its error messages. Each such start is told on standard error, with
 # wine's exit status, what it printed and the state of the server. A program
 # that ran and failed is never run again.
 #
@@ -44,7 +47,8 @@ wine=$2
 shift 2
 
 export WINEPREFIX="$prefix"
-export WINEDEBUG="${WINEDEBUG:--all}"
+# Wine's own error messages, and none of its other messages.
+export WINEDEBUG="${WINEDEBUG:--all,err+all}"
 # No desktop menus, and no offer to install Mono or Gecko.
 export WINEDLLOVERRIDES="winemenubuilder.exe,mscoree,mshtml=d"
 
@@ -110,7 +114,7 @@ run_once() {
 wine_failed_to_start() {
   [ "$status" -ne 0 ] &&
     ! grep -qvE -e '^wine client error:' -e '^wine: .*(wine ?server|connect)' \
-      -e '^[[:space:]]' "$scratch/output"
+      -e '^[[:space:]]' -e '^([0-9a-f]+:)?err:' "$scratch/output"
 }
 
 # Says on standard error that wine failed start $1 of program $2, with what

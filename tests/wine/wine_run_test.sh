@@ -7,7 +7,7 @@
 # Usage: wine_run_test.sh SOURCE_DIR
 set -euo pipefail
 
-wrapper=$1/cmake/wine-run.sh
+wrapper=$(cd "$1" && pwd)/cmake/wine-run.sh
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
@@ -46,6 +46,16 @@ case $start in
     exit 1
     ;;
   silent) exit 1 ;;
+  errs)
+    echo "0024:err:module:import_dll Library KERNELBASE.dll not found" >&2
+    exit 1
+    ;;
+  errs-then-fails)
+    echo "0024:err:wineboot:process_run_key Error running cmd (126)." >&2
+    echo "Running main()"
+    echo "[  FAILED  ] SomeTest.Case"
+    exit 1
+    ;;
   quiet) exit 0 ;;
   fails)
     echo "Running main()"
@@ -76,7 +86,9 @@ cases=(
   "a server that takes no connection is started again|lost runs|0|0|2|Running main()|wine failed start 1 of 3 of prog.exe: status 1, printing: wine: a wine server seems to be running, but I cannot connect to it.    You probably need to kill that process (it might be pid 4242). (no wine server was running; one is now)|"
   "a start that printed nothing is started again|silent runs|2|0|2|Running main()|wine failed start 1 of 3 of prog.exe: status 1, printing nothing|"
   "three failed starts are wine's failure|silent reset silent runs|2|1|3||wine failed start 3 of 3 of prog.exe: status 1, printing nothing|"
+  "a start with wine's error messages alone is started again|errs runs|2|0|2|Running main()|wine failed start 1 of 3 of prog.exe: status 1, printing: 0024:err:module:import_dll Library KERNELBASE.dll not found|"
   "a program that fails is not run again|fails runs|2|1|1|[  FAILED  ] SomeTest.Case||"
+  "a program that fails after wine's error messages is not run again|errs-then-fails runs|2|1|1|[  FAILED  ] SomeTest.Case||"
   "a program that crashes is not run again|crashes runs|2|5|1|Unhandled page fault||"
   "a program that succeeds saying nothing is not run again|quiet runs|2|0|1|||"
   "a faked clock is kept on the next start|reset runs|2|0|2|fake clock, preloaded $preload|wine failed start 1 of 3|--faketime"
