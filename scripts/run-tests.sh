@@ -122,7 +122,7 @@ failed_tests() {
     /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / || /^ *Start +[0-9]+: / ||
         /^[0-9]+% tests passed/ {
       shown = 0
-      failed = $0 ~ /\*\*\*|Failed|Timeout/ && $0 !~ / Passed /
+      failed = $0 ~ /\*\*\*|Failed|Timeout/ && $0 !~ / Passed |\*\*\*Skipped/
       if (failed) {
         sub(/^ *[0-9]+\/[0-9]+ /, "")
         gsub(/ \.\.\.+/, " ")
