@@ -90,7 +90,8 @@ ReadAhead::ReadAhead(ByteSource& source, std::size_t bufferSize,
       placesMarker_(std::move(placesMarker)) {
   const MutexLock lock(mutex_);
   free_.resize(threads);
-  slots_.resize(kBuffersPerThread * threads);
+  // The reader's buffer may be read into too (readOneAhead).
+  slots_.resize(kBuffersPerThread * threads + 1);
   threads_.reserve(threads);
 }
 
@@ -147,7 +148,17 @@ void ReadAhead::next(MarkedBuffer& buffer) {
   for (int look = 0; !slot.has_value() && look < kLooksBeforeWaiting; ++look) {
     letOthersRun(mutex_);
   }
+  // The reader tried to read a piece itself, and the caller's buffer went
+  // into it. Either way mutex_ was let go of, so the slot is looked at
+  // again before waiting.
+  bool triedReading = false;
+  bool bufferRead = false;
   while (!slot.has_value()) {
+    if (!triedReading && positional_ != nullptr) {
+      triedReading = true;
+      bufferRead = readOneAhead(buffer);
+      continue;
+    }
     readerWaits_ = true;
     pieceReady_.wait(mutex_);
     readerWaits_ = false;
@@ -156,12 +167,29 @@ void ReadAhead::next(MarkedBuffer& buffer) {
   slot.reset();
   ++piecesHandedOut_;
   std::swap(buffer, piece.buffer);
-  free_[lastOwner_].push_back(std::move(piece.buffer));
+  if (!bufferRead) free_[lastOwner_].push_back(std::move(piece.buffer));
   lastOwner_ = piece.owner;
   drained_ = piece.last;
   wakeThreads();
   lock.unlock();
   if (piece.failure) std::rethrow_exception(piece.failure);
+}
+
+bool ReadAhead::readOneAhead(MarkedBuffer& buffer) {
+  // The buffer is its owner's, who gets it back once the piece is handed
+  // out and done with.
+  Piece piece{std::move(buffer), nullptr, false, lastOwner_};
+  mutex_.unlock();
+  std::uint64_t number = 0;
+  const bool read = readAtItsOffset(piece, number);
+  if (read) markPiece(piece);
+  mutex_.lock();
+  if (!read) {
+    buffer = std::move(piece.buffer);
+    return false;
+  }
+  slots_[number % slots_.size()].emplace(std::move(piece));
+  return true;
 }
 
 bool ReadAhead::readInTurn(Piece& piece, std::uint64_t& number) {

@@ -140,6 +140,14 @@ class ReadAhead {
   bool readAtItsOffset(Piece& piece, std::uint64_t& number)
       EXCLUDES(sourceMutex_);
 
+  // Reads the next piece of the positional source that no thread took yet
+  // into `buffer`, which the reader is done with, marks it and puts it in
+  // its slot, without holding mutex_ meanwhile: the reader's own work while
+  // the piece it waits for is read, so that it is ready sooner and no CPU
+  // is left idle while the threads wait for their buffers to come back.
+  // False, with `buffer` as it was, when the source has ended.
+  bool readOneAhead(MarkedBuffer& buffer) REQUIRES(mutex_);
+
   // Marks `piece` for the reader, unless reading it failed; a failure to
   // mark it, such as finding no memory for its marks, ends the source
   // there.
@@ -191,8 +199,8 @@ class ReadAhead {
   // back with the next call.
   int lastOwner_ GUARDED_BY(mutex_) = 0;
   // The pieces read and not handed out yet, piece n in slot n modulo their
-  // count: there are never more of them than the threads' buffers, so they
-  // never share a slot.
+  // count: there are never more of them than the buffers, the one the
+  // reader holds among them, so they never share a slot.
   std::vector<std::optional<Piece>> slots_ GUARDED_BY(mutex_);
   std::uint64_t piecesHandedOut_ GUARDED_BY(mutex_) = 0;
   // next() handed out the last buffer.

@@ -406,5 +406,62 @@ TEST_P(ReadAheadTest, AtOffsetsAGrowingFileIsReadWithoutAGapOrARepeat) {
   }
 }
 
+// A file of pieces of `pieceSize` bytes whose first piece a read gives
+// only once a later piece was read, or after ten seconds.
+class FirstPieceWaitsForALaterOne : public ByteSource, public PositionalSource {
+ public:
+  FirstPieceWaitsForALaterOne(std::string bytes, std::size_t pieceSize)
+      : bytes_(std::move(bytes)), pieceSize_(pieceSize) {}
+  std::size_t readSome(char*, std::size_t) override {
+    ADD_FAILURE() << "read front to back";
+    return 0;
+  }
+  PositionalSource* positional() override { return this; }
+  std::size_t readAt(std::uint64_t offset, char* buffer,
+                     std::size_t size) override {
+    if (offset < pieceSize_) {
+      firstAsked_ = true;
+      const auto end =
+          std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!laterRead_ && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      firstWaited_ = laterRead_.load();
+    }
+    const std::size_t from = std::min<std::uint64_t>(offset, bytes_.size());
+    const std::size_t n = std::min(size, bytes_.size() - from);
+    std::memcpy(buffer, bytes_.data() + from, n);
+    if (offset >= pieceSize_) laterRead_ = true;
+    return n;
+  }
+  // A thread is reading the first piece.
+  bool firstAsked() const { return firstAsked_; }
+  // The first piece was given after a later one was read.
+  bool firstWaited() const { return firstWaited_; }
+
+ private:
+  const std::string bytes_;
+  const std::size_t pieceSize_;
+  std::atomic<bool> firstAsked_ = false;
+  std::atomic<bool> laterRead_ = false;
+  std::atomic<bool> firstWaited_ = false;
+};
+
+TEST(ReadAheadTest, TheReaderReadsALaterPieceItselfWhileItsNextIsRead) {
+  std::string bytes;
+  for (char c = 'a'; c <= 'z'; ++c) bytes += std::string(10, c);
+  constexpr std::size_t kPiece = 16;
+  FirstPieceWaitsForALaterOne source(bytes, kPiece);
+  // One thread, which takes the first piece and waits in its read until
+  // the reader, with nothing else to do, reads a later piece itself.
+  const auto readAhead = ReadAhead::start(source, kPiece, {}, 1);
+  ASSERT_NE(readAhead, nullptr);
+  while (!source.firstAsked()) std::this_thread::yield();
+  std::string got;
+  for (const std::string& piece : readAll(*readAhead, kPiece)) got += piece;
+  EXPECT_EQ(got, bytes);
+  EXPECT_TRUE(source.firstWaited());
+}
+
 }  // namespace
 }  // namespace vextrel
