@@ -115,26 +115,6 @@ preset() {
   ctest --preset "$1" -j "$jobs" 2>&1 | tee "$reports/$1"
 }
 
-# The failed tests of the test run in file $1, each with the end of its
-# output: ctest prints a test's output below the line that ends it.
-failed_tests() {
-  awk '
-    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / || /^ *Start +[0-9]+: / ||
-        /^[0-9]+% tests passed/ {
-      shown = 0
-      failed = $0 ~ /\*\*\*|Failed|Timeout/ && $0 !~ / Passed |\*\*\*Skipped/
-      if (failed) {
-        sub(/^ *[0-9]+\/[0-9]+ /, "")
-        gsub(/ \.\.\.+/, " ")
-        print "    " $0
-        shown = 1
-      }
-      next
-    }
-    shown && shown++ <= 40 { print "      " $0 }
-  ' "$1"
-}
-
 stage_format() { scripts/check-format.sh; }
 stage_release() { preset release; }
 stage_asan() { preset asan; }
@@ -183,7 +163,7 @@ for line in "${summary[@]}"; do
   read -r stage outcome _ <<< "$line"
   if [ "$outcome" = failed ] && [ -s "$reports/$stage" ]; then
     echo "== $stage: failed tests"
-    failed_tests "$reports/$stage"
+    scripts/failed-tests.sh "$reports/$stage"
   fi
 done
 echo "Stages: $passes passed, $failures failed, $skips skipped"
