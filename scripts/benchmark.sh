@@ -82,6 +82,18 @@ make_board "$boards/board-100mb-random" --scale 1 --order random
 make_board "$boards/board-1gb" --scale 10 --order date
 make_example "$boards/example"
 
+# Puts the log $1 in the page cache as a board's host mostly holds it: read
+# back from the disk, not as just written. How the kernel holds a file's
+# pages (as written or as read, in folios of what size) moves the time of
+# reading it, that of wc -l too, by a third and more here, so every run starts
+# from the same state.
+settle_in_cache() {
+  sync "$1"
+  dd if="$1" iflag=nocache count=0 status=none
+  cat "$1" > /dev/null
+}
+for log in "$boards"/board-*/CALLERS.LOG; do settle_in_cache "$log"; done
+
 # The median of numbers, one a line, with $1 decimals.
 median_of() {
   sort -g | awk -v d="$1" '{ v[NR] = $1 } END {
