@@ -17,7 +17,8 @@
 #   windows      the unit and end-to-end tests cross-built for Windows, under
 #                wine
 #
-# and ends with a summary of each stage: passed, failed, or skipped and why.
+# and ends with a summary of each stage: passed, failed, or skipped and why,
+# and the failed tests of each failed stage with the end of their output.
 # Exits 1 when the install or any stage failed.
 #
 #   scripts/run-tests.sh [STAGE...]   the stages named, or every stage
