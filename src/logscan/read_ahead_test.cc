@@ -99,18 +99,24 @@ Reading readAhead(ByteSource& source, std::size_t size, int threads) {
   return reading;
 }
 
-// A file that another node appends to while it is read: reads at offsets
-// see the first `shown` bytes of `bytes`, and each read that finds the end
-// shows `step` more of them.
-class GrowingSource : public ByteSource, public PositionalSource {
+// A file that is to be read at offsets only: a read front to back fails
+// the test.
+class ReadAtOffsetsOnly : public ByteSource, public PositionalSource {
  public:
-  GrowingSource(std::string bytes, std::size_t shown, std::size_t step)
-      : bytes_(std::move(bytes)), shown_(shown), step_(step) {}
   std::size_t readSome(char*, std::size_t) override {
     ADD_FAILURE() << "read front to back";
     return 0;
   }
   PositionalSource* positional() override { return this; }
+};
+
+// A file that another node appends to while it is read: reads at offsets
+// see the first `shown` bytes of `bytes`, and each read that finds the end
+// shows `step` more of them.
+class GrowingSource : public ReadAtOffsetsOnly {
+ public:
+  GrowingSource(std::string bytes, std::size_t shown, std::size_t step)
+      : bytes_(std::move(bytes)), shown_(shown), step_(step) {}
   std::size_t readAt(std::uint64_t offset, char* buffer,
                      std::size_t size) override {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -408,15 +414,10 @@ TEST_P(ReadAheadTest, AtOffsetsAGrowingFileIsReadWithoutAGapOrARepeat) {
 
 // A file of pieces of `pieceSize` bytes whose first piece a read gives
 // only once a later piece was read, or after ten seconds.
-class FirstPieceWaitsForALaterOne : public ByteSource, public PositionalSource {
+class FirstPieceWaitsForALaterOne : public ReadAtOffsetsOnly {
  public:
   FirstPieceWaitsForALaterOne(std::string bytes, std::size_t pieceSize)
       : bytes_(std::move(bytes)), pieceSize_(pieceSize) {}
-  std::size_t readSome(char*, std::size_t) override {
-    ADD_FAILURE() << "read front to back";
-    return 0;
-  }
-  PositionalSource* positional() override { return this; }
   std::size_t readAt(std::uint64_t offset, char* buffer,
                      std::size_t size) override {
     if (offset < pieceSize_) {
