@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/mutex.h"
+#include "platform/processors.h"
 #include "platform/thread_annotations.h"
 #include "text/line_rules.h"
 #include "text/number_parse.h"
@@ -405,12 +406,14 @@ float minuteOfDay(std::string_view time) {
 }
 
 LogLineEnds scanCallerLog(std::string_view logFileDir, CallTable& table,
-                          LogDate& logDate) {
+                          LogDate& logDate,
+                          const std::function<void()>& besideReadingAhead) {
   ReadOnlyFile file(joinText(logFileDir, "CALLERS.LOG"));
   LineEndWatch watched(file);
-  scanCallerLines(watched, clockToday(), table, logDate,
-                  {CallerLogReader::kDefaultBufferSize,
-                   CallerLogReader::readingFor(file.sizeWhenOpened())});
+  scanCallerLines(
+      watched, clockToday(), table, logDate,
+      {CallerLogReader::kDefaultBufferSize,
+       CallerLogReader::readingFor(file.sizeWhenOpened()), besideReadingAhead});
   return watched.seen();
 }
 
@@ -418,6 +421,11 @@ void scanCallerLines(ByteSource& source, const TodaySource& today,
                      CallTable& table, LogDate& logDate,
                      const LogReading& reading) {
   CallerLogReader log(source, reading.bufferSize, reading.reading);
+  const int readingThreads = log.readingThreads();
+  if (reading.besideReadingAhead && readingThreads > 0 &&
+      processorCount() > readingThreads + 1) {
+    reading.besideReadingAhead();
+  }
   Scan scan{table, logDate, today};
   bool passing = true;
   while (!log.endOfFile()) {

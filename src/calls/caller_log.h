@@ -31,14 +31,20 @@ struct LogLineEnds {
 };
 
 // Scans `logFileDir` + "CALLERS.LOG" into `table` and `logDate`; gives
-// what it saw of the log's line ends.
+// what it saw of the log's line ends. `besideReadingAhead` is called as
+// LogReading says.
 LogLineEnds scanCallerLog(std::string_view logFileDir, CallTable& table,
-                          LogDate& logDate);
+                          LogDate& logDate,
+                          const std::function<void()>& besideReadingAhead = {});
 
 // How a scan reads the log.
 struct LogReading {
   std::size_t bufferSize = CallerLogReader::kDefaultBufferSize;
   CallerLogReader::Reading reading = CallerLogReader::Reading::kAhead;
+  // Called before the scan reads its first line when threads read the log
+  // ahead and the host has processors that neither they nor the scan use,
+  // to start other work on them.
+  std::function<void()> besideReadingAhead;
 };
 
 // Scans the lines of `log` with `today` as the date of today. Before

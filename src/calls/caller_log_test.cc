@@ -308,7 +308,7 @@ std::string scanOutcomeOf(ByteSource& source, std::size_t bufferSize,
   LogDate date;
   const std::string failure = failureOf([&] {
     scanCallerLines(source, [] { return kToday; }, table, date,
-                    {bufferSize, reading});
+                    {bufferSize, reading, {}});
   });
   return failure.empty() ? describeAll(table, date) : "failure: " + failure;
 }
@@ -623,7 +623,7 @@ std::vector<std::string> callsReadAhead(const std::string& log,
   ByteSource& source = atOffsets ? static_cast<ByteSource&>(file) : pipe;
   Scanned scanned{CallTable(50), LogDate{}};
   scanCallerLines(source, [] { return kToday; }, scanned.table, scanned.logDate,
-                  {kSmallBuffer, CallerLogReader::Reading::kAhead});
+                  {kSmallBuffer, CallerLogReader::Reading::kAhead, {}});
   return scanned.calls();
 }
 
@@ -676,7 +676,7 @@ TEST(ScanCallerLines, NoMemoryOnAReadingThreadEndsTheScanAfterItsCalls) {
       EXPECT_THROW(
           scanCallerLines(source, [] { return kToday; }, scanned.table,
                           scanned.logDate,
-                          {kSmallBuffer, CallerLogReader::Reading::kAhead}),
+                          {kSmallBuffer, CallerLogReader::Reading::kAhead, {}}),
           std::bad_alloc);
       // The calls before the failing piece are those of a scan without
       // faults; the last one may miss the lines of that piece.

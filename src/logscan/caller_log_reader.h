@@ -46,6 +46,10 @@ class CallerLogReader {
                            Reading reading = Reading::kInLine)
       : reader_(log, bufferSize, reading, callerLogMarkers()) {}
 
+  // How many threads read the log ahead of the reader: none when it is
+  // read in line, or the host started none.
+  int readingThreads() const { return reader_.readingThreads(); }
+
   // True when no byte is left before the end of the file or a Ctrl-Z.
   bool endOfFile() { return reader_.endOfFile(); }
 

@@ -36,6 +36,10 @@ MarkedLineReader::MarkedLineReader(ByteSource& source, std::size_t bufferSize,
 
 MarkedLineReader::~MarkedLineReader() = default;
 
+int MarkedLineReader::readingThreads() const {
+  return readAhead_ ? readAhead_->threads() : 0;
+}
+
 bool MarkedLineReader::fill() {
   while (!ended_) {
     position_ = 0;

@@ -134,6 +134,10 @@ class MarkedLineReader {
     return buffer_.stopsMarked ? buffer_.marks.stops.next(from, limit) : limit;
   }
 
+  // How many threads read the source ahead of the reader: none when it is
+  // read in line.
+  int readingThreads() const;
+
   // Whether the place marker marked the buffer's places already.
   bool placesMarked() const { return buffer_.placesMarked; }
 

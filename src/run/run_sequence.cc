@@ -61,13 +61,16 @@ void runSequence(Console& console, RunProgress& progress) {
   CallTable table(maxCalls(settings));
   LogDate logDate;
   progress.step = RunStep::kCallerLog;
-  const LogLineEnds lineEnds =
-      scanCallerLog(settings.logFileDir, table, logDate);
+  // While threads read a large log ahead, the user file is read beside
+  // them.
+  RecordsAhead records(settings.userFileDir, userRecordCount);
+  const LogLineEnds lineEnds = scanCallerLog(settings.logFileDir, table,
+                                             logDate, [&] { records.start(); });
   warn(console, warnings,
        callerLogWarning(settings.logFileDir + "CALLERS.LOG",
                         lineEnds.carriageReturnSeen, lineEnds.lineFeedSeen));
   progress.step = RunStep::kLocations;
-  fillLocations(settings.userFileDir, userRecordCount, table);
+  fillLocations(settings.userFileDir, userRecordCount, table, records);
   progress.step = RunStep::kDayTotals;
   zeroSkippedMinutes(table);
   const BulletinSettings printed{settings.outputBase, settings.headerLine,

@@ -1,12 +1,16 @@
 #include "users/locations.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/memory_limit.h"
+#include "platform/thread.h"
 #include "text/text.h"
 #include "users/record_index.h"
 #include "users/user_file.h"
@@ -32,25 +36,29 @@ std::uint64_t lastRecordToRead(float userRecordCount) {
   return static_cast<std::uint64_t>(std::floor(userRecordCount));
 }
 
+// Room for the bytes of one read of the user file.
+std::unique_ptr<char[]> readBuffer() {
+  return std::unique_ptr<char[]>(new char[kRecordsPerRead * kUserRecordSize]);
+}
+
 // Hands the bytes of records 1 to `lastRecord` to
-// `visit(firstNumber, bytes, count)`, many records per read. A record
-// reaching past the end is padded with zero bytes; the all-zero records
-// beyond it have an empty name, which matches no call, so none is visited.
+// `visit(firstNumber, bytes, count)`, many records per read into `buffer`
+// (readBuffer()), as long as `visit` gives true. A record reaching past the
+// end is padded with zero bytes; the all-zero records beyond it have an
+// empty name, which matches no call, so none is visited.
 template <typename Visit>
-void forEachRunOfRecords(UserFile& file, std::uint64_t lastRecord,
+void forEachRunOfRecords(UserFile& file, std::uint64_t lastRecord, char* buffer,
                          Visit visit) {
   // Not zeroed first: what a read leaves short is zeroed after it.
-  const std::unique_ptr<char[]> buffer(
-      new char[kRecordsPerRead * kUserRecordSize]);
   for (std::uint64_t first = 1; first <= lastRecord; first += kRecordsPerRead) {
     const std::uint64_t records =
         std::min(kRecordsPerRead, lastRecord - first + 1);
     const std::size_t wanted = records * kUserRecordSize;
     const std::size_t got =
-        file.readAt((first - 1) * kUserRecordSize, buffer.get(), wanted);
-    std::fill(buffer.get() + got, buffer.get() + wanted, 0);
+        file.readAt((first - 1) * kUserRecordSize, buffer, wanted);
+    std::fill(buffer + got, buffer + wanted, 0);
     const std::size_t present = (got + kUserRecordSize - 1) / kUserRecordSize;
-    visit(first, buffer.get(), present);
+    if (!visit(first, buffer, present)) return;
     if (got < wanted) return;
   }
 }
@@ -80,6 +88,13 @@ void locateCall(CallRecord& call, const RecordIndex& index) {
   }
 }
 
+// Sets the city of each call from the records in `index`.
+void locateCalls(CallTable& table, const RecordIndex& index) {
+  for (std::size_t slot = 1; slot <= table.callCount(); ++slot) {
+    locateCall(table.slot(slot), index);
+  }
+}
+
 }  // namespace
 
 void fillLocations(std::string_view userFileDir, float userRecordCount,
@@ -90,16 +105,106 @@ void fillLocations(std::string_view userFileDir, float userRecordCount,
   RecordIndex index(anyCall ? lastRecord : 0);
   std::vector<RecordIndex::Record> records;
   if (anyCall) records.reserve(kRecordsPerRead);
+  const std::unique_ptr<char[]> buffer = readBuffer();
   forEachRunOfRecords(
-      file, lastRecord,
+      file, lastRecord, buffer.get(),
       [&](std::uint64_t first, const char* bytes, std::size_t count) {
         if (anyCall) keepRecords(first, bytes, count, records, index);
+        return true;
       });
   // Without a record read no call gets a city, not even the override caller.
   if (lastRecord == 0) return;
-  for (std::size_t slot = 1; slot <= table.callCount(); ++slot) {
-    locateCall(table.slot(slot), index);
+  locateCalls(table, index);
+}
+
+struct RecordsAhead::Work {
+  Work(std::string_view dir, std::uint64_t last)
+      : userFileDir(dir), lastRecord(last) {}
+
+  Text userFileDir;
+  std::uint64_t lastRecord;
+  // Set by start(), for the thread.
+  std::optional<UserFile> file;
+  std::optional<RecordIndex> index;
+  std::vector<RecordIndex::Record> records;
+  std::unique_ptr<char[]> buffer;
+  // Asks the thread to stop at its next read.
+  std::atomic<bool> stopping = false;
+  // Every record was read and taken in; the thread's own until it ends.
+  bool complete = false;
+  // start() was called: the records are read ahead once at most.
+  bool started = false;
+  Thread thread;
+
+  // The thread's work, which never throws.
+  void readAll() noexcept {
+    try {
+      forEachRunOfRecords(
+          *file, lastRecord, buffer.get(),
+          [&](std::uint64_t first, const char* bytes, std::size_t count) {
+            if (stopping.load(std::memory_order_relaxed)) return false;
+            keepRecords(first, bytes, count, records, *index);
+            return true;
+          });
+      complete = !stopping.load(std::memory_order_relaxed);
+    } catch (...) {
+      complete = false;
+    }
+    file.reset();
   }
+};
+
+// A stack for keepRecords and the reads, with room to spare.
+constexpr std::size_t kRecordsAheadStack = 64 * 1024;
+
+RecordsAhead::RecordsAhead(std::string_view userFileDir, float userRecordCount)
+    : work_(new Work(userFileDir, lastRecordToRead(userRecordCount))) {}
+
+RecordsAhead::~RecordsAhead() {
+  work_->stopping = true;
+  finish();
+}
+
+void RecordsAhead::start() {
+  Work& work = *work_;
+  // An index larger than it reserves would ask for memory on the thread;
+  // under a limit on memory the records wait for their turn, when the log's
+  // buffers are given back, so that the limit a run completes under stays
+  // what it was.
+  if (work.started || work.lastRecord == 0 ||
+      work.lastRecord > RecordIndex::kMostReserved || memoryIsLimited()) {
+    return;
+  }
+  work.started = true;
+  try {
+    work.file.emplace(userFilePath(work.userFileDir));
+    work.index.emplace(work.lastRecord);
+    work.index->reserveRun(kRecordsPerRead);
+    work.records.reserve(kRecordsPerRead);
+    work.buffer = readBuffer();
+  } catch (...) {
+    // The location pass meets the same in its turn, or not at all.
+    work.file.reset();
+    return;
+  }
+  if (!work.thread.start([&work] { work.readAll(); }, kRecordsAheadStack)) {
+    work.file.reset();
+  }
+}
+
+const RecordIndex* RecordsAhead::finish() {
+  work_->thread.join();
+  return work_->complete ? &*work_->index : nullptr;
+}
+
+void fillLocations(std::string_view userFileDir, float userRecordCount,
+                   CallTable& table, RecordsAhead& ahead) {
+  const RecordIndex* records = ahead.finish();
+  if (records == nullptr) {
+    fillLocations(userFileDir, userRecordCount, table);
+    return;
+  }
+  locateCalls(table, *records);
 }
 
 }  // namespace vextrel

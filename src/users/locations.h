@@ -4,9 +4,11 @@
 #ifndef VEXTREL_USERS_LOCATIONS_H_
 #define VEXTREL_USERS_LOCATIONS_H_
 
+#include <memory>
 #include <string_view>
 
 #include "calls/call_table.h"
+#include "users/record_index.h"
 
 namespace vextrel {
 
@@ -18,6 +20,42 @@ inline constexpr std::string_view kOverrideCity = "Dunmerrow, Qx";
 // and sets the city of the calls in slots 1 to callCount().
 void fillLocations(std::string_view userFileDir, float userRecordCount,
                    CallTable& table);
+
+// The records that fillLocations reads, read on a thread of their own
+// while the run does other work, such as reading a large caller log ahead
+// on threads that leave processors idle for a while. Everything the thread
+// needs is made before it starts, so that it asks for no memory. Whatever
+// stops it (a failure to open or read the file, no memory, a host that
+// starts no thread) leaves the records unread, and the location pass then
+// reads the file in its turn, as without it, so that the run ends as it
+// would have: the same bulletins or the same failure.
+class RecordsAhead {
+ public:
+  // Nothing is read before start().
+  RecordsAhead(std::string_view userFileDir, float userRecordCount);
+  // Stops the thread, if any, and waits for it.
+  ~RecordsAhead();
+  RecordsAhead(const RecordsAhead&) = delete;
+  RecordsAhead& operator=(const RecordsAhead&) = delete;
+
+  // Starts reading the records on a thread, when the file opens and the
+  // host starts one; once at most.
+  void start();
+
+  // Waits for the thread, if any: the index of every record to read when
+  // it read them all, else null.
+  const RecordIndex* finish();
+
+ private:
+  // What the thread works with.
+  struct Work;
+  std::unique_ptr<Work> work_;
+};
+
+// fillLocations with the records that `ahead` read, when it read them all;
+// else as fillLocations.
+void fillLocations(std::string_view userFileDir, float userRecordCount,
+                   CallTable& table, RecordsAhead& ahead);
 
 }  // namespace vextrel
 

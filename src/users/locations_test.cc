@@ -23,17 +23,39 @@ using namespace std::string_literals;
 using testing::failureOf;
 using testing::userRecord;
 
+// How fillLocations comes by the records.
+enum class Records {
+  kInTurn,           // it reads them
+  kReadAhead,        // RecordsAhead read them
+  kAheadNotStarted,  // a RecordsAhead whose thread was never started
+};
+constexpr Records kEveryWay[] = {Records::kInTurn, Records::kReadAhead,
+                                 Records::kAheadNotStarted};
+
+// fillLocations of `table` with records that come as `records` says.
+void fillLocationsWith(Records records, const std::string& userFileDir,
+                       float count, CallTable& table) {
+  if (records == Records::kInTurn) {
+    fillLocations(userFileDir, count, table);
+    return;
+  }
+  RecordsAhead ahead(userFileDir, count);
+  if (records == Records::kReadAhead) ahead.start();
+  fillLocations(userFileDir, count, table, ahead);
+}
+
 // The cities of calls named `callNames` after fillLocations on a user file
 // of `userFileBytes`, measured as a run measures it.
 std::vector<std::string> citiesOf(const std::string& userFileBytes,
-                                  const std::vector<std::string>& callNames) {
+                                  const std::vector<std::string>& callNames,
+                                  Records records = Records::kInTurn) {
   testing::TempDir dir;
   testing::writeFile(dir.file("USERS.DAT"), userFileBytes);
   const std::string userFileDir = dir.path() + "/";
   const float count = countUserRecords(userFileDir);
   CallTable table(50);
   for (const std::string& name : callNames) table.appendCall(name, "10:00");
-  fillLocations(userFileDir, count, table);
+  fillLocationsWith(records, userFileDir, count, table);
   std::vector<std::string> cities;
   for (std::size_t slot = 1; slot <= table.callCount(); ++slot) {
     cities.push_back(table.slot(slot).city);
@@ -129,8 +151,11 @@ TEST(FillLocations, GivesEachCallTheCityOfTheLastRecordItsNameContains) {
        {"Moth", "Owl"},
        {"Denton", "Hoot"}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(citiesOf(c.userFile, c.calls), c.cities) << c.what;
+  for (const Records records : kEveryWay) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(citiesOf(c.userFile, c.calls, records), c.cities)
+          << c.what << ", records " << static_cast<int>(records);
+    }
   }
 }
 
@@ -142,10 +167,80 @@ TEST(FillLocations, FindsTheLastMatchAcrossManyReads) {
         i == 300 || i == 2050 ? "Owl" : "user" + std::to_string(i);
     userFile += userRecord(name, "city" + std::to_string(i));
   }
-  EXPECT_EQ(citiesOf(userFile, {"user599", "user1", "Night Owl", "user2501",
-                                "user1024", "user1025"}),
-            (std::vector<std::string>{"city599", "city1", "city2050", "city250",
-                                      "city1024", "city1025"}));
+  for (const Records records : kEveryWay) {
+    EXPECT_EQ(citiesOf(userFile,
+                       {"user599", "user1", "Night Owl", "user2501", "user1024",
+                        "user1025"},
+                       records),
+              (std::vector<std::string>{"city599", "city1", "city2050",
+                                        "city250", "city1024", "city1025"}))
+        << static_cast<int>(records);
+  }
+}
+
+// Records read ahead that meet a failure are read again in their turn,
+// which reports what it meets then, or none: a failure of the file while
+// it was read ahead, gone by then, leaves no trace.
+TEST(RecordsAhead, AFailureAheadLeavesTheRecordsToBeReadInTheirTurn) {
+  testing::TempDir dir;
+  std::string userFile;
+  for (int i = 1; i <= 2500; ++i) {
+    userFile +=
+        userRecord("user" + std::to_string(i), "city" + std::to_string(i));
+  }
+  testing::writeFile(dir.file("USERS.DAT"), userFile);
+  const std::string userFileDir = dir.path() + "/";
+  struct Case {
+    const char* what;
+    FileOperation failing;
+    int failuresAhead;  // of the calls made ahead; -1: every call fails
+    std::string failure;
+  };
+  const std::vector<Case> cases = {
+      {"the open ahead fails once", FileOperation::kOpen, 1, ""},
+      {"the first read ahead fails once", FileOperation::kRead, 1, ""},
+      {"every read fails", FileOperation::kRead, -1, "failed"},
+      {"every open fails", FileOperation::kOpen, -1, "failed"},
+  };
+  for (const Case& c : cases) {
+    int failures = 0;
+    setFaultHook([&](FileOperation operation, std::string_view) {
+      if (operation != c.failing) return 0;
+      if (c.failuresAhead >= 0 && failures >= c.failuresAhead) return 0;
+      ++failures;
+      return EIO;
+    });
+    CallTable table(5);
+    table.appendCall("user2222", "10:00");
+    std::string failure;
+    {
+      RecordsAhead ahead(userFileDir, 2500);
+      ahead.start();
+      failure =
+          failureOf([&] { fillLocations(userFileDir, 2500, table, ahead); });
+    }
+    setFaultHook({});
+    if (c.failure.empty()) {
+      EXPECT_EQ(failure, "") << c.what;
+      EXPECT_EQ(table.slot(1).city, "city2222") << c.what;
+    } else {
+      EXPECT_NE(failure, "") << c.what;
+    }
+    EXPECT_GT(failures, 0) << c.what << ": the records were never read ahead";
+  }
+}
+
+// A run that ends before its location pass stops the thread that reads
+// the records ahead and waits for it.
+TEST(RecordsAhead, StopsWhenTheRunEndsBeforeItsRecordsAreWanted) {
+  testing::TempDir dir;
+  std::string userFile;
+  for (int i = 1; i <= 5000; ++i) userFile += userRecord("u", "c");
+  testing::writeFile(dir.file("USERS.DAT"), userFile);
+  for (int round = 0; round < 20; ++round) {
+    RecordsAhead ahead(dir.path() + "/", 5000);
+    ahead.start();
+  }
 }
 
 TEST(FillLocations, ReadsPastTheEndAsZeroBytes) {

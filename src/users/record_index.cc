@@ -29,7 +29,6 @@ std::size_t indexInSlot(std::uint64_t slot) {
 // The least slots, and the most records the index is made ready for at
 // once; more make it grow.
 constexpr std::size_t kLeastSlots = 1024;
-constexpr std::uint64_t kMostExpected = std::uint64_t{1} << 20;
 
 // A hash of a text built byte by byte, so that the hash of a text one byte
 // longer follows from the hash of the shorter one: the sum of each byte
@@ -108,7 +107,7 @@ void forEachPartOf(std::string_view name, std::size_t longest,
 
 RecordIndex::RecordIndex(std::uint64_t records) {
   const std::size_t expected =
-      static_cast<std::size_t>(std::min(records, kMostExpected));
+      static_cast<std::size_t>(std::min(records, kMostReserved));
   entries_.reserve(expected);
   // Room for a full-width name and city of each record, so the texts are
   // never copied as they grow; the pages never written cost nothing.

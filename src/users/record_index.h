@@ -20,8 +20,16 @@ class RecordIndex {
   // The longest record name: the width of the name field.
   static constexpr std::size_t kLongestName = 31;
 
-  // Empty, with room for about `records` records before it grows.
+  // Empty, with room for about `records` records before it grows, at most
+  // kMostReserved.
   explicit RecordIndex(std::uint64_t records);
+
+  // The most records an index makes room for at once.
+  static constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 20;
+
+  // Makes room for addAll() to take in up to `records` records at a time,
+  // so that an index with room for all it takes in asks for no memory.
+  void reserveRun(std::size_t records) { added_.reserve(records); }
 
   // The longest city kept, far longer than a city field.
   static constexpr std::size_t kLongestCity = 255;

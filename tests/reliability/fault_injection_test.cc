@@ -44,24 +44,39 @@ struct HookCall {
   bool operator==(const HookCall&) const = default;
 };
 
-// Fails the call numbered `failAt` (from 0) with `error` and records all.
+// Fails the call numbered `failAt` (from 0) with `error`, of the calls on
+// `path` or of all when it is empty, and records all.
 class FaultPlan {
  public:
   static constexpr std::size_t kNever = static_cast<std::size_t>(-1);
 
-  FaultPlan(std::size_t failAt, int error) : failAt_(failAt), error_(error) {}
+  FaultPlan(std::size_t failAt, int error, std::string path = "")
+      : failAt_(failAt), error_(error), path_(std::move(path)) {}
 
   int ask(FileOperation operation, std::string_view path) {
     calls_.push_back({operation, std::string(path)});
-    return calls_.size() - 1 == failAt_ ? error_ : 0;
+    if (!path_.empty() && path != path_) return 0;
+    return counted_++ == failAt_ ? error_ : 0;
   }
   const std::vector<HookCall>& calls() const { return calls_; }
 
  private:
   std::size_t failAt_;
   int error_;
+  std::string path_;
+  std::size_t counted_ = 0;
   std::vector<HookCall> calls_;
 };
+
+// The calls of `calls` on `path`, in order.
+std::vector<HookCall> callsOn(const std::vector<HookCall>& calls,
+                              std::string_view path) {
+  std::vector<HookCall> on;
+  for (const HookCall& call : calls) {
+    if (call.path == path) on.push_back(call);
+  }
+  return on;
+}
 
 // Runs in `directory` while it lives.
 class WorkingDirectory {
@@ -434,10 +449,12 @@ TEST_F(FaultInjectionTest, EveryOperationFailingInTurnWithEveryHostError) {
 // A log of several buffers is read ahead by threads of their own, each at
 // its own offset: a read that fails there ends the run just as one of a
 // small log does. Only the last read may instead be one that a thread made
-// past the log's end, which no one reads.
+// past the log's end, which no one reads. Where the host has processors to
+// spare, the user file is read beside the log, its calls among the log's.
 TEST_F(FaultInjectionTest, AReadFailingAheadOfTheScanEndsTheRunTheSameWay) {
-  const HookCall logRead{FileOperation::kRead, "CALLERS.LOG"};
-  const HookCall logClose{FileOperation::kClose, "CALLERS.LOG"};
+  const std::string log = "CALLERS.LOG";
+  const HookCall logRead{FileOperation::kRead, log};
+  const HookCall logClose{FileOperation::kClose, log};
   // Each buffer a thread holds may be read to the end of the log: a read
   // that fills it, and one that finds the end.
   const std::size_t readsInFlight =
@@ -447,9 +464,11 @@ TEST_F(FaultInjectionTest, AReadFailingAheadOfTheScanEndsTheRunTheSameWay) {
             4 * CallerLogReader::kDefaultBufferSize);
   const Outcome cleanRun = runBoard(large, FaultPlan(FaultPlan::kNever, 0));
   ASSERT_EQ(cleanRun.exitStatus, 0) << cleanRun.console;
+  // The log's reads, numbered among the calls on the log.
+  const std::vector<HookCall> cleanLogCalls = callsOn(cleanRun.calls, log);
   std::vector<std::size_t> logReads;
-  for (std::size_t i = 0; i < cleanRun.calls.size(); ++i) {
-    if (cleanRun.calls[i] == logRead) {
+  for (std::size_t i = 0; i < cleanLogCalls.size(); ++i) {
+    if (cleanLogCalls[i] == logRead) {
       logReads.push_back(i);
     }
   }
@@ -459,7 +478,7 @@ TEST_F(FaultInjectionTest, AReadFailingAheadOfTheScanEndsTheRunTheSameWay) {
     for (const int error : {EIO, EINTR}) {
       SCOPED_TRACE("call " + std::to_string(index) + " failing with " +
                    std::to_string(error));
-      const Outcome run = runBoard(large, FaultPlan(index, error));
+      const Outcome run = runBoard(large, FaultPlan(index, error, log));
       EXPECT_EQ(run.descriptorsLeftOpen, 0);
       if (error == EINTR) {
         EXPECT_EQ(run.exitStatus, 0);
@@ -475,14 +494,25 @@ TEST_F(FaultInjectionTest, AReadFailingAheadOfTheScanEndsTheRunTheSameWay) {
                 std::string::npos)
           << run.console;
       // After the failure the log is read no further than the buffers the
-      // threads were filling, then closed, and nothing is written.
-      ASSERT_GT(run.calls.size(), index);
-      std::size_t after = index + 1;
-      while (after < run.calls.size() && run.calls[after] == logRead) ++after;
-      EXPECT_LE(after - index - 1, readsInFlight);
-      EXPECT_EQ(
-          std::vector<HookCall>(run.calls.begin() + after, run.calls.end()),
-          std::vector<HookCall>{logClose});
+      // threads were filling, then closed, and nothing is written: but for
+      // the user file read beside the log, nothing else is asked for.
+      std::vector<HookCall> afterFailure;
+      std::size_t logCallsSeen = 0;
+      for (const HookCall& call : run.calls) {
+        if (logCallsSeen > index && call.path != "USERS.DAT") {
+          afterFailure.push_back(call);
+        }
+        if (call.path == log) ++logCallsSeen;
+      }
+      ASSERT_GT(logCallsSeen, index);
+      std::size_t reads = 0;
+      while (reads < afterFailure.size() && afterFailure[reads] == logRead) {
+        ++reads;
+      }
+      EXPECT_LE(reads, readsInFlight);
+      EXPECT_EQ(std::vector<HookCall>(afterFailure.begin() + reads,
+                                      afterFailure.end()),
+                std::vector<HookCall>{logClose});
       EXPECT_EQ(differences(run.files, large), "");
     }
   }
