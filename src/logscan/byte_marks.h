@@ -82,21 +82,22 @@ class ByteMarks {
   // i, for a pass over many of them; wordCount() words, at least one past
   // the bytes marked, which hold no marks.
   const std::uint64_t* words() const { return words_.data(); }
+  // The same words, for a pass that unmarks many positions at once, a word
+  // at a time.
+  std::uint64_t* words() { return words_.data(); }
   std::size_t wordCount() const { return words_.size(); }
 
   // The first marked position at or after `from` and before `limit`, else
   // `limit`; `limit` is at most the size of the bytes marked.
   std::size_t next(std::size_t from, std::size_t limit) const {
     if (from >= limit) return limit;
-    // Most marks a reader looks for stand in the word of `from` or the one
-    // after it, which is there whatever `from` is.
-    const std::size_t word = from / 64;
-    const std::uint64_t rest = words_[word] >> (from % 64);
-    if (rest != 0) return std::min(from + std::countr_zero(rest), limit);
-    const std::uint64_t after = words_[word + 1];
-    if (after != 0)
-      return std::min((word + 1) * 64 + std::countr_zero(after), limit);
-    return nextFar((word + 2) * 64, limit);
+    // Most marks a reader looks for stand in the 64 positions from `from`,
+    // taken from its word and the next at once: whether the mark is in the
+    // one or the other is as good as random, which a branch on it would be
+    // wrong about half the time.
+    const std::uint64_t near = window(from, 64);
+    if (near != 0) return std::min(from + std::countr_zero(near), limit);
+    return nextFar(from + 64, limit);
   }
 
  private:

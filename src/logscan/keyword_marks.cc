@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -239,10 +240,11 @@ constexpr std::array<Pattern, kKeywords.size() + 1> kPatterns = [] {
 
 // Keywords that start alike are told apart by the first byte where they
 // differ. For each first byte: the pattern of the first keyword that starts
-// with it, and of another one, told by its byte at `at`.
+// with it, and of another one, told by its byte at `at`, looked up by
+// whether that byte is `otherByte`: without a branch, as "logged on" and
+// "logged off" lines come in no order a CPU could foresee.
 struct PatternChoice {
-  std::uint8_t pattern = kNoPattern;
-  std::uint8_t other = kNoPattern;
+  std::array<std::uint8_t, 2> patterns = {kNoPattern, kNoPattern};
   std::uint8_t at = 0;
   char otherByte = 0;
 };
@@ -252,21 +254,22 @@ constexpr std::array<PatternChoice, 256> kChoices = [] {
   for (std::size_t i = 0; i < kKeywords.size(); ++i) {
     const std::string_view text = kKeywords[i].text;
     PatternChoice& choice = choices[static_cast<unsigned char>(text[0])];
-    if (choice.pattern == kNoPattern) {
-      choice.pattern = static_cast<std::uint8_t>(i);
+    if (choice.patterns[0] == kNoPattern) {
+      choice.patterns[0] = static_cast<std::uint8_t>(i);
       continue;
     }
-    const std::string_view first = kKeywords[choice.pattern].text;
+    const std::string_view first = kKeywords[choice.patterns[0]].text;
     std::size_t at = 0;
     while (first[at] == text[at]) ++at;
-    choice.other = static_cast<std::uint8_t>(i);
+    choice.patterns[1] = static_cast<std::uint8_t>(i);
     choice.at = static_cast<std::uint8_t>(at);
     choice.otherByte = text[at];
   }
   // A byte that starts one keyword picks it either way, so no test is
   // needed for whether there is another.
   for (PatternChoice& choice : choices) {
-    if (choice.other == kNoPattern) choice.other = choice.pattern;
+    if (choice.patterns[1] == kNoPattern)
+      choice.patterns[1] = choice.patterns[0];
   }
   return choices;
 }();
@@ -290,8 +293,7 @@ template <typename Block>
 VEXTREL_BLOCK_INLINE LineKind kindOfPlace(const char* at) {
   const PatternChoice& choice = kChoices[static_cast<unsigned char>(*at)];
   const Pattern& pattern =
-      kPatterns[at[choice.at] == choice.otherByte ? choice.other
-                                                  : choice.pattern];
+      kPatterns[choice.patterns[at[choice.at] == choice.otherByte]];
   std::uint32_t equal = 0;
   for (std::size_t i = 0; i < kPatternSize; i += sizeof(Block)) {
     equal |= bitsOf(equalBytes(loadBlock<Block>(at + i),
@@ -517,7 +519,7 @@ void markLogonStopsWith(BlockWidth width, std::string_view bytes,
   HeadLogon head(bytes);
   std::size_t previous = kNoPlace;
   bool leftOut = false;
-  marks.stops.keepOnly([&](std::size_t place) {
+  const auto keep = [&](std::size_t place) {
     if (!holdsLogon(bytes, place)) return false;
     // A CR since the keyword before, or before the first one: looking back
     // no further keeps the pass linear.
@@ -538,7 +540,21 @@ void markLogonStopsWith(BlockWidth width, std::string_view bytes,
     }
     head.set(place);
     return true;
-  });
+  };
+  // A word at a time, the marks kept in a register: most words hold no
+  // logon keyword, and most that do hold one.
+  std::uint64_t* words = marks.stops.words();
+  const std::size_t wordCount = marks.stops.wordCount();
+  for (std::size_t word = 0; word < wordCount; ++word) {
+    std::uint64_t kept = words[word];
+    for (std::uint64_t bits = kept; bits != 0; bits &= bits - 1) {
+      const int bit = std::countr_zero(bits);
+      if (!keep(word * 64 + static_cast<std::size_t>(bit))) {
+        kept &= ~(std::uint64_t{1} << bit);
+      }
+    }
+    words[word] = kept;
+  }
 }
 
 void markKeywordPlaces(std::string_view bytes, const ByteMarks& lineEnds,
