@@ -35,9 +35,20 @@ std::size_t ByteMarks::nextFar(std::size_t from, std::size_t limit) const {
   if (from >= limit) return limit;
   std::size_t word = from / 64;
   std::uint64_t bits = words_[word] & (~std::uint64_t{0} << (from % 64));
-  while (bits == 0) {
-    if (++word * 64 >= limit) return limit;
-    bits = words_[word];
+  // Sparse marks, such as the stops a reader passes from one to the next,
+  // are looked for four words at a time while the limit is past them.
+  constexpr std::size_t kWordsAtOnce = 4;
+  const std::size_t limitWord = (limit + 63) / 64;
+  if (bits == 0) {
+    ++word;
+    while (word + kWordsAtOnce <= limitWord &&
+           (words_[word] | words_[word + 1] | words_[word + 2] |
+            words_[word + 3]) == 0) {
+      word += kWordsAtOnce;
+    }
+    for (; word < limitWord && (bits = words_[word]) == 0; ++word) {
+    }
+    if (word >= limitWord) return limit;
   }
   return std::min(word * 64 + std::countr_zero(bits), limit);
 }

@@ -23,9 +23,9 @@ std::string randomBytes(std::mt19937& random, std::size_t size,
 }
 
 // Sizes around the whole words and the tail the pass treats apart.
-const std::vector<std::size_t> kSizes = {0,   1,   15,  16,  17,   63,  64,
-                                         65,  79,  80,  81,  127,  128, 129,
-                                         143, 144, 145, 200, 1000, 4099};
+const std::vector<std::size_t> kSizes = {0,   1,   15,  16,  17,   63,   64,
+                                         65,  79,  80,  81,  127,  128,  129,
+                                         143, 144, 145, 200, 1000, 4099, 20000};
 
 TEST(ByteMarks, MarkByteMarksEveryPlaceOfTheByteAndNoOther) {
   std::mt19937 random(7);
@@ -45,41 +45,44 @@ TEST(ByteMarks, MarkByteMarksEveryPlaceOfTheByteAndNoOther) {
 
 TEST(ByteMarks, NextLastCountAndWindowAgreeWithLookingAtEveryByte) {
   std::mt19937 random(11);
-  for (const std::size_t size : kSizes) {
-    if (size == 0) continue;
-    const std::string bytes = randomBytes(random, size, "abcdefghij\r");
-    ByteMarks marks;
-    testing::markByte(marks, bytes, '\r');
-    std::uniform_int_distribution<std::size_t> positionOf(0, size);
-    for (int i = 0; i < 200; ++i) {
-      const std::size_t from = positionOf(random);
-      const std::size_t limit = positionOf(random);
-      std::size_t expected = std::min(from, limit);
-      while (expected < limit && bytes[expected] != '\r') ++expected;
-      if (from >= limit) expected = limit;
-      EXPECT_EQ(marks.next(from, limit), expected)
-          << "from " << from << " limit " << limit << " size " << size;
-      std::size_t lastExpected = limit;
-      for (std::size_t at = from; at < limit; ++at) {
-        if (bytes[at] == '\r') lastExpected = at;
+  // Marks dense, and sparse enough that many words hold none.
+  const std::string sparse = std::string(299, 'a') + "\r";
+  for (const std::string_view alphabet : {"abcdefghij\r", sparse.c_str()})
+    for (const std::size_t size : kSizes) {
+      if (size == 0) continue;
+      const std::string bytes = randomBytes(random, size, alphabet);
+      ByteMarks marks;
+      testing::markByte(marks, bytes, '\r');
+      std::uniform_int_distribution<std::size_t> positionOf(0, size);
+      for (int i = 0; i < 200; ++i) {
+        const std::size_t from = positionOf(random);
+        const std::size_t limit = positionOf(random);
+        std::size_t expected = std::min(from, limit);
+        while (expected < limit && bytes[expected] != '\r') ++expected;
+        if (from >= limit) expected = limit;
+        EXPECT_EQ(marks.next(from, limit), expected)
+            << "from " << from << " limit " << limit << " size " << size;
+        std::size_t lastExpected = limit;
+        for (std::size_t at = from; at < limit; ++at) {
+          if (bytes[at] == '\r') lastExpected = at;
+        }
+        EXPECT_EQ(marks.last(from, limit), lastExpected)
+            << "from " << from << " limit " << limit << " size " << size;
+        EXPECT_EQ(marks.countBefore(from),
+                  positionsOf(bytes.substr(0, from), '\r').size())
+            << "from " << from << " size " << size;
+        if (from == size) continue;
+        const std::size_t length = std::min<std::size_t>(
+            size - from,
+            std::uniform_int_distribution<std::size_t>(0, 64)(random));
+        std::uint64_t window = 0;
+        for (std::size_t j = 0; j < length; ++j) {
+          if (bytes[from + j] == '\r') window |= std::uint64_t{1} << j;
+        }
+        EXPECT_EQ(marks.window(from, length), window)
+            << "from " << from << " length " << length << " size " << size;
       }
-      EXPECT_EQ(marks.last(from, limit), lastExpected)
-          << "from " << from << " limit " << limit << " size " << size;
-      EXPECT_EQ(marks.countBefore(from),
-                positionsOf(bytes.substr(0, from), '\r').size())
-          << "from " << from << " size " << size;
-      if (from == size) continue;
-      const std::size_t length = std::min<std::size_t>(
-          size - from,
-          std::uniform_int_distribution<std::size_t>(0, 64)(random));
-      std::uint64_t window = 0;
-      for (std::size_t j = 0; j < length; ++j) {
-        if (bytes[from + j] == '\r') window |= std::uint64_t{1} << j;
-      }
-      EXPECT_EQ(marks.window(from, length), window)
-          << "from " << from << " length " << length << " size " << size;
     }
-  }
 }
 
 TEST(ByteMarks, NextAndLastFindMarksFarAwayAndStopAtTheLimit) {
