@@ -47,9 +47,36 @@ struct Findings {
       static_cast<std::size_t>(kMaxTextLength);
 };
 
+// The CR, LF and zero-byte bits of the 64 bytes at `at`, through blocks of
+// `Block`.
+struct WordBits {
+  std::uint64_t returns = 0;
+  std::uint64_t feeds = 0;
+  std::uint64_t zeros = 0;
+};
+
+template <typename Block>
+VEXTREL_BLOCK_INLINE WordBits wordBitsAt(const char* at) {
+  const Block returns = blockOf<Block>(kCarriageReturn);
+  const Block feeds = blockOf<Block>(kLineFeed);
+  const Block zeros = blockOf<Block>(0);
+  WordBits bits;
+  for (std::size_t i = 0; i < 64; i += sizeof(Block)) {
+    const Block block = loadBlock<Block>(at + i);
+    bits.returns |= std::uint64_t{bitsOf(equalBytes(block, returns))} << i;
+    bits.feeds |= std::uint64_t{bitsOf(equalBytes(block, feeds))} << i;
+    bits.zeros |= std::uint64_t{bitsOf(equalBytes(block, zeros))} << i;
+  }
+  return bits;
+}
+
 // Marks in `words` the CRs of the `count` blocks of 64 bytes from `bytes`,
 // the first of a buffer, and takes in their zero bytes, doubtful CRs and
-// runs without a CR, through blocks of `Block`.
+// runs without a CR, through blocks of `Block`. In a sound log every LF
+// follows a CR and no byte is zero, so a word is first told apart by its
+// CRs and the bytes that are either an LF after a byte other than CR or
+// zero, each compared with the byte before it at once: only a word that
+// has such a byte, or follows one that has, is looked at closer.
 template <typename Block>
 VEXTREL_BLOCK_INLINE void findInWords(const char* bytes, std::size_t count,
                                       std::uint64_t* words, Findings& found) {
@@ -57,37 +84,59 @@ VEXTREL_BLOCK_INLINE void findInWords(const char* bytes, std::size_t count,
   const Block feeds = blockOf<Block>(kLineFeed);
   const Block zeros = blockOf<Block>(0);
   // The last two bytes before a word: their CR bits, and the LF bit of the
-  // last one.
+  // last one when it is an LF after a byte other than CR.
   std::uint64_t returnsBefore = 0;
-  std::uint64_t feedBefore = 0;
+  std::uint64_t loneFeedBefore = 0;
   for (std::size_t word = 0; word < count; ++word) {
     const char* at = bytes + word * 64;
-    std::uint64_t returnBits = 0;
-    std::uint64_t feedBits = 0;
-    std::uint64_t zeroBits = 0;
-    for (std::size_t i = 0; i < 64; i += sizeof(Block)) {
-      const Block block = loadBlock<Block>(at + i);
-      returnBits |= std::uint64_t{bitsOf(equalBytes(block, returns))} << i;
-      feedBits |= std::uint64_t{bitsOf(equalBytes(block, feeds))} << i;
-      zeroBits |= std::uint64_t{bitsOf(equalBytes(block, zeros))} << i;
-    }
     const std::size_t start = word * 64;
-    const std::uint64_t doubtful = returnBits & (feedBits << 1 | feedBefore) &
-                                   ~(returnBits << 2 | returnsBefore);
-    if ((doubtful | zeroBits) != 0) {
+    std::uint64_t returnBits = 0;
+    std::uint64_t oddBits = 0;
+    if (word > 0) {
+      for (std::size_t i = 0; i < 64; i += sizeof(Block)) {
+        const Block block = loadBlock<Block>(at + i);
+        const Block returnAt = equalBytes(block, returns);
+        const Block returnBefore =
+            equalBytes(loadBlock<Block>(at + i - 1), returns);
+        returnBits |= std::uint64_t{bitsOf(returnAt)} << i;
+        oddBits |=
+            std::uint64_t{bitsOf((equalBytes(block, feeds) & ~returnBefore) |
+                                 equalBytes(block, zeros))}
+            << i;
+      }
+    } else {
+      // The first word has no byte before it to compare with.
+      oddBits = ~std::uint64_t{0};
+    }
+    if ((oddBits | loneFeedBefore) != 0) {
+      const WordBits bits = wordBitsAt<Block>(at);
+      returnBits = bits.returns;
+      const std::uint64_t doubtful = returnBits &
+                                     (bits.feeds << 1 | loneFeedBefore) &
+                                     ~(returnBits << 2 | returnsBefore);
       if (doubtful != 0 && found.firstDoubtfulReturn == found.size) {
         found.firstDoubtfulReturn = start + std::countr_zero(doubtful);
       }
-      if (zeroBits != 0 && found.firstZero == found.size) {
-        found.firstZero = start + std::countr_zero(zeroBits);
+      if (bits.zeros != 0 && found.firstZero == found.size) {
+        found.firstZero = start + std::countr_zero(bits.zeros);
       }
+      // An LF at the word's end that no CR comes before.
+      loneFeedBefore =
+          (bits.feeds & ~(returnBits << 1 | returnsBefore >> 1)) >> 63;
+    } else {
+      loneFeedBefore = 0;
     }
     if (returnBits != 0) {
-      found.takeReturns(start + std::countr_zero(returnBits),
-                        start + 63 - std::countl_zero(returnBits));
+      // A run long enough starts at least kLongRun - 63 bytes before the
+      // word of the CR that ends it.
+      if (start - found.runStart >= Findings::kLongRun - 63) {
+        found.takeReturns(start + std::countr_zero(returnBits),
+                          start + 63 - std::countl_zero(returnBits));
+      } else {
+        found.runStart = start + 64 - std::countl_zero(returnBits);
+      }
     }
     returnsBefore = returnBits >> 62;
-    feedBefore = feedBits >> 63;
     words[word] = returnBits;
   }
 }
