@@ -376,8 +376,9 @@ constexpr std::string_view kLogonKeyword = kKeywords[0].text;
 static_assert(kKeywords[0].kind == LineKind::kLogon);
 
 // The places of the 64 from `bytes` that hold the first two and the last
-// two bytes of the logon keyword where they stand in it, which reads
-// 64 + 7 + 1 bytes and 15 more.
+// byte of the logon keyword where they stand in it, which reads 64 + 7 + 1
+// bytes and 15 more: the last byte tells "logged on" from "logged off",
+// and what else the three let through is turned away by the whole keyword.
 template <typename Block>
 VEXTREL_BLOCK_INLINE std::uint64_t markLogonWord(const char* bytes) {
   return markBlocks<Block>(bytes, [](const char* at) VEXTREL_BLOCK_LAMBDA {
@@ -385,8 +386,6 @@ VEXTREL_BLOCK_INLINE std::uint64_t markLogonWord(const char* bytes) {
     return bitsOf(
         equalBytes(loadBlock<Block>(at), blockOf<Block>(kLogonKeyword[0])) &
         equalBytes(loadBlock<Block>(at + 1), blockOf<Block>(kLogonKeyword[1])) &
-        equalBytes(loadBlock<Block>(at + kLast - 1),
-                   blockOf<Block>(kLogonKeyword[kLast - 1])) &
         equalBytes(loadBlock<Block>(at + kLast),
                    blockOf<Block>(kLogonKeyword[kLast])));
   });
@@ -449,18 +448,21 @@ static_assert(kDateLength == sizeof(std::uint64_t) &&
 // date hold no CR and no zero byte, so that they stand in the line as it
 // is read; `place` holds the logon keyword, and `place` + kThroughDate is
 // at most the size of `bytes`.
+// True when the eight bytes at `at` hold no CR and no zero byte.
+bool wordReadable(const char* at) {
+  const std::uint64_t word = wordAt(at);
+  return !holdsZeroByte(word) && !holdsByte(word, '\r');
+}
+
+// The keyword is known; two words that overlap cover the bytes after it
+// through the date, the second of them the date.
+constexpr std::size_t kAfterKeyword = kLogonKeyword.size();
+static_assert(kThroughDate - sizeof(std::uint64_t) == kMonthOffset &&
+              kAfterKeyword + sizeof(std::uint64_t) >= kMonthOffset);
+
 bool readAsItStands(std::string_view bytes, std::size_t place) {
   const char* at = bytes.data() + place;
-  // The keyword is known; two words that overlap cover the bytes after it
-  // through the date.
-  constexpr std::size_t kAfter = kLogonKeyword.size();
-  constexpr std::size_t kLastWord = kThroughDate - sizeof(std::uint64_t);
-  static_assert(kAfter + sizeof(std::uint64_t) >= kLastWord);
-  for (const std::size_t from : {kAfter, kLastWord}) {
-    const std::uint64_t word = wordAt(at + from);
-    if (holdsZeroByte(word) || holdsByte(word, '\r')) return false;
-  }
-  return true;
+  return wordReadable(at + kAfterKeyword) && wordReadable(at + kMonthOffset);
 }
 
 // A logon keyword that begins a line, whose date the logon keywords of the
@@ -493,7 +495,9 @@ class HeadLogon {
       readable_ =
           readAsItStands(bytes_, place_) ? Readable::kYes : Readable::kNo;
     }
-    return readable_ == Readable::kYes && readAsItStands(bytes_, later);
+    // The later date is this one's, so only the bytes before it are left.
+    return readable_ == Readable::kYes &&
+           wordReadable(data + later + kAfterKeyword);
   }
 
  private:

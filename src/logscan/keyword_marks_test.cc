@@ -243,6 +243,14 @@ TEST(MarkLogonStops, LeavesOutTheLogonLinesOfTheDateOfTheLogonLineBefore) {
        "I logged on at 03-09-9\r\n"
        "J logged on at 03-09-95\r\n",
        ".S..S.ScS.SS"},
+      // A line end between the keyword and the date: the date after it is
+      // that of the line before, but not the date of its own line.
+      {"x\r\n"
+       "A logged on at 03-07-95 10:00\r\n"
+       "B logged on at 03-07-95 10:01\r\n"
+       "C logged on a\r 03-07-95\r\n"
+       "D logged on at 03-07-95 10:10\r\n",
+       ".S.S.S"},
       // The first line of a buffer may have begun in the buffer before.
       {"A logged on at 03-07-95 10:00\r\n"
        "B logged on at 03-07-95 10:05\r\n"
