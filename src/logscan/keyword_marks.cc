@@ -195,10 +195,6 @@ constexpr std::size_t kShortestKeyword =
                      })
         ->text.size();
 
-// A pass that marks the `count` blocks of 64 bytes from `bytes` in `words`.
-using WordsPass = void (*)(const char* bytes, std::size_t count,
-                           std::uint64_t* words);
-
 // The pass that marks each block of 64 bytes with `kMarkWord`.
 template <std::uint64_t (*kMarkWord)(const char*)>
 VEXTREL_BLOCK_INLINE void markEachWord(const char* bytes, std::size_t count,
@@ -391,27 +387,6 @@ VEXTREL_BLOCK_INLINE std::uint64_t markLogonWord(const char* bytes) {
   });
 }
 
-void markNarrowLogons(const char* bytes, std::size_t count,
-                      std::uint64_t* words) {
-  markEachWord<markLogonWord<ByteBlock>>(bytes, count, words);
-}
-
-#if defined(VEXTREL_WIDE_BLOCKS)
-VEXTREL_WIDE_PASS void markWideLogons(const char* bytes, std::size_t count,
-                                      std::uint64_t* words) {
-  markEachWord<markLogonWord<WideBlock>>(bytes, count, words);
-}
-#endif
-
-// The pass of `width` that marks where the logon keyword may stand.
-WordsPass logonsPass(BlockWidth width) {
-#if defined(VEXTREL_WIDE_BLOCKS)
-  if (width == BlockWidth::kWide) return markWideLogons;
-#endif
-  (void)width;
-  return markNarrowLogons;
-}
-
 // The eight bytes at `at`, which need no alignment.
 std::uint64_t wordAt(const char* at) {
   std::uint64_t word;
@@ -508,22 +483,20 @@ class HeadLogon {
   Readable readable_ = Readable::kUntold;
 };
 
-}  // namespace
-
-void markLogonStops(std::string_view bytes, const ByteMarks& lineEnds,
-                    ReaderMarks& marks) {
-  markLogonStopsWith(hostBlockWidth(), bytes, lineEnds, marks);
-}
-
-void markLogonStopsWith(BlockWidth width, std::string_view bytes,
-                        const ByteMarks& lineEnds, ReaderMarks& marks) {
-  marks.stops.markInBulk(bytes, logonsPass(width), holdsLogon);
+// markLogonStops through blocks of `Block`: the places of each block of 64
+// bytes are told and kept or not in the same loop that finds them, while
+// the block's bytes are at hand.
+template <typename Block>
+VEXTREL_BLOCK_INLINE void markStops(std::string_view bytes,
+                                    const ByteMarks& lineEnds,
+                                    ReaderMarks& marks) {
   // The first logon keyword of the last line that had one and began in
   // this buffer, and whether the line of the last keyword is left out.
   HeadLogon head(bytes);
   std::size_t previous = kNoPlace;
   bool leftOut = false;
-  const auto keep = [&](std::size_t place) {
+  // True when the place of a logon keyword, found in order, is a stop.
+  const auto keep = [&](std::size_t place) VEXTREL_BLOCK_LAMBDA {
     if (!holdsLogon(bytes, place)) return false;
     // A CR since the keyword before, or before the first one: looking back
     // no further keeps the pass linear.
@@ -545,20 +518,54 @@ void markLogonStopsWith(BlockWidth width, std::string_view bytes,
     head.set(place);
     return true;
   };
-  // A word at a time, the marks kept in a register: most words hold no
-  // logon keyword, and most that do hold one.
-  std::uint64_t* words = marks.stops.words();
-  const std::size_t wordCount = marks.stops.wordCount();
-  for (std::size_t word = 0; word < wordCount; ++word) {
-    std::uint64_t kept = words[word];
-    for (std::uint64_t bits = kept; bits != 0; bits &= bits - 1) {
-      const int bit = std::countr_zero(bits);
-      if (!keep(word * 64 + static_cast<std::size_t>(bit))) {
-        kept &= ~(std::uint64_t{1} << bit);
-      }
-    }
-    words[word] = kept;
+  marks.stops.markInBulk(
+      bytes,
+      [&](const char* from, std::size_t count, std::uint64_t* words)
+          VEXTREL_BLOCK_LAMBDA {
+            for (std::size_t word = 0; word < count; ++word) {
+              std::uint64_t kept = markLogonWord<Block>(from + word * 64);
+              for (std::uint64_t bits = kept; bits != 0; bits &= bits - 1) {
+                const int bit = std::countr_zero(bits);
+                if (!keep(word * 64 + static_cast<std::size_t>(bit))) {
+                  kept &= ~(std::uint64_t{1} << bit);
+                }
+              }
+              words[word] = kept;
+            }
+          },
+      [&](std::string_view, std::size_t place) { return keep(place); });
+}
+
+void markNarrowStops(std::string_view bytes, const ByteMarks& lineEnds,
+                     ReaderMarks& marks) {
+  markStops<ByteBlock>(bytes, lineEnds, marks);
+}
+
+#if defined(VEXTREL_WIDE_BLOCKS)
+VEXTREL_WIDE_PASS void markWideStops(std::string_view bytes,
+                                     const ByteMarks& lineEnds,
+                                     ReaderMarks& marks) {
+  markStops<WideBlock>(bytes, lineEnds, marks);
+}
+#endif
+
+}  // namespace
+
+void markLogonStops(std::string_view bytes, const ByteMarks& lineEnds,
+                    ReaderMarks& marks) {
+  markLogonStopsWith(hostBlockWidth(), bytes, lineEnds, marks);
+}
+
+void markLogonStopsWith(BlockWidth width, std::string_view bytes,
+                        const ByteMarks& lineEnds, ReaderMarks& marks) {
+#if defined(VEXTREL_WIDE_BLOCKS)
+  if (width == BlockWidth::kWide) {
+    markWideStops(bytes, lineEnds, marks);
+    return;
   }
+#endif
+  (void)width;
+  markNarrowStops(bytes, lineEnds, marks);
 }
 
 void markKeywordPlaces(std::string_view bytes, const ByteMarks& lineEnds,
