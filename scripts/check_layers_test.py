@@ -43,9 +43,9 @@ PLANTS = [
      '#include <fstream>\n', 'a header outside src/ that only platform'),
     ('a host header in a subfolder', 'src/calls/deep/raw.h',
      None, 'a header outside src/ that only platform'),
-    ('an include of a layer not linked', 'src/users/locations.cc',
+    ('an include of a layer not linked', 'src/bulletin/layout.cc',
      '#include "logscan/reading.h"\n',
-     'src/users includes logscan/ but vextrel_users does not link'),
+     'src/bulletin includes logscan/ but vextrel_bulletin does not link'),
     ('a folder with no rank', 'src/extra/extra.h', None,
      'src/extra has no rank among the layers'),
     ('an internal header of platform', 'src/users/user_file.cc',
@@ -108,11 +108,12 @@ class CheckLayersTest(unittest.TestCase):
         copy = self.copy_of_tree()
         cmake = copy / 'CMakeLists.txt'
         cmake.write_text(cmake.read_text().replace(
-            'vextrel_module(users ', 'vextrel_module(users vextrel_logscan '))
+            'vextrel_module(bulletin ',
+            'vextrel_module(bulletin vextrel_logscan '))
         status, report = run_check(copy)
         self.assertEqual(status, 1, report)
-        self.assertIn('vextrel_users links vextrel_logscan but src/users '
-                      'includes no logscan/ header', report)
+        self.assertIn('vextrel_bulletin links vextrel_logscan but '
+                      'src/bulletin includes no logscan/ header', report)
 
 
 if __name__ == '__main__':

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/files.h"
 #include "platform/memory_limit.h"
@@ -26,9 +25,6 @@ constexpr std::uint64_t kRecordsPerRead = 1024;
 // More records than any file can hold, so that offsets never overflow.
 constexpr std::uint64_t kMostRecords = std::uint64_t{1} << 48;
 
-static_assert(kUserFieldSize <= RecordIndex::kLongestName &&
-              kUserFieldSize <= RecordIndex::kLongestCity);
-
 // The number of the last record to read: k is read while k <= count.
 std::uint64_t lastRecordToRead(float userRecordCount) {
   if (!(userRecordCount >= 1)) return 0;
@@ -41,11 +37,11 @@ std::unique_ptr<char[]> readBuffer() {
   return std::unique_ptr<char[]>(new char[kRecordsPerRead * kUserRecordSize]);
 }
 
-// Hands the bytes of records 1 to `lastRecord` to
-// `visit(firstNumber, bytes, count)`, many records per read into `buffer`
-// (readBuffer()), as long as `visit` gives true. A record reaching past the
-// end is padded with zero bytes; the all-zero records beyond it have an
-// empty name, which matches no call, so none is visited.
+// Hands the bytes of records 1 to `lastRecord` to `visit(bytes, count)`,
+// in order, many records per read into `buffer` (readBuffer()), as long as
+// `visit` gives true. A record reaching past the end is padded with zero
+// bytes; the all-zero records beyond it have an empty name, which matches
+// no call, so none is visited.
 template <typename Visit>
 void forEachRunOfRecords(UserFile& file, std::uint64_t lastRecord, char* buffer,
                          Visit visit) {
@@ -58,24 +54,9 @@ void forEachRunOfRecords(UserFile& file, std::uint64_t lastRecord, char* buffer,
         file.readAt((first - 1) * kUserRecordSize, buffer, wanted);
     std::fill(buffer + got, buffer + wanted, 0);
     const std::size_t present = (got + kUserRecordSize - 1) / kUserRecordSize;
-    if (!visit(first, buffer, present)) return;
+    if (!visit(buffer, present)) return;
     if (got < wanted) return;
   }
-}
-
-// Takes the `count` records from `bytes`, numbered from `first`, into
-// `index`, all but those with an empty name; `records` is room for them.
-void keepRecords(std::uint64_t first, const char* bytes, std::size_t count,
-                 std::vector<RecordIndex::Record>& records,
-                 RecordIndex& index) {
-  records.clear();
-  for (std::size_t i = 0; i < count; ++i) {
-    const UserRecord record = parseUserRecord(bytes + i * kUserRecordSize);
-    if (!record.name.empty()) {
-      records.push_back({first + i, record.name, record.city});
-    }
-  }
-  index.addAll(records);
 }
 
 // Sets the city of `call` from the records in `index`.
@@ -103,15 +84,13 @@ void fillLocations(std::string_view userFileDir, float userRecordCount,
   const std::uint64_t lastRecord = lastRecordToRead(userRecordCount);
   const bool anyCall = table.callCount() > 0;
   RecordIndex index(anyCall ? lastRecord : 0);
-  std::vector<RecordIndex::Record> records;
-  if (anyCall) records.reserve(kRecordsPerRead);
+  if (anyCall) index.reserveRun(kRecordsPerRead);
   const std::unique_ptr<char[]> buffer = readBuffer();
-  forEachRunOfRecords(
-      file, lastRecord, buffer.get(),
-      [&](std::uint64_t first, const char* bytes, std::size_t count) {
-        if (anyCall) keepRecords(first, bytes, count, records, index);
-        return true;
-      });
+  forEachRunOfRecords(file, lastRecord, buffer.get(),
+                      [&](const char* bytes, std::size_t count) {
+                        if (anyCall) index.addRecords(bytes, count);
+                        return true;
+                      });
   // Without a record read no call gets a city, not even the override caller.
   if (lastRecord == 0) return;
   locateCalls(table, index);
@@ -126,7 +105,6 @@ struct RecordsAhead::Work {
   // Set by start(), for the thread.
   std::optional<UserFile> file;
   std::optional<RecordIndex> index;
-  std::vector<RecordIndex::Record> records;
   std::unique_ptr<char[]> buffer;
   // Asks the thread to stop at its next read.
   std::atomic<bool> stopping = false;
@@ -139,13 +117,13 @@ struct RecordsAhead::Work {
   // The thread's work, which never throws.
   void readAll() noexcept {
     try {
-      forEachRunOfRecords(
-          *file, lastRecord, buffer.get(),
-          [&](std::uint64_t first, const char* bytes, std::size_t count) {
-            if (stopping.load(std::memory_order_relaxed)) return false;
-            keepRecords(first, bytes, count, records, *index);
-            return true;
-          });
+      forEachRunOfRecords(*file, lastRecord, buffer.get(),
+                          [&](const char* bytes, std::size_t count) {
+                            if (stopping.load(std::memory_order_relaxed))
+                              return false;
+                            index->addRecords(bytes, count);
+                            return true;
+                          });
       complete = !stopping.load(std::memory_order_relaxed);
     } catch (...) {
       complete = false;
@@ -154,7 +132,7 @@ struct RecordsAhead::Work {
   }
 };
 
-// A stack for keepRecords and the reads, with room to spare.
+// A stack for taking in the records and the reads, with room to spare.
 constexpr std::size_t kRecordsAheadStack = 64 * 1024;
 
 RecordsAhead::RecordsAhead(std::string_view userFileDir, float userRecordCount)
@@ -180,7 +158,6 @@ void RecordsAhead::start() {
     work.file.emplace(userFilePath(work.userFileDir));
     work.index.emplace(work.lastRecord);
     work.index->reserveRun(kRecordsPerRead);
-    work.records.reserve(kRecordsPerRead);
     work.buffer = readBuffer();
   } catch (...) {
     // The location pass meets the same in its turn, or not at all.

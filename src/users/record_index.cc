@@ -6,29 +6,41 @@
 #include <cstring>
 #include <new>
 
-#include "text/text.h"
+#include "logscan/byte_block.h"
 
 namespace vextrel {
 
 namespace {
 
-constexpr std::size_t kNone = ~std::size_t{0};
+constexpr std::uint64_t kNone = ~std::uint64_t{0};
 constexpr std::uint64_t kEmptySlot = ~std::uint64_t{0};
 
-// The high bits of a mixed hash that a slot keeps beside its entry's index.
-std::uint64_t tagOf(std::uint64_t mix) { return mix >> 32; }
+// A slot keeps where texts_ holds a record in its low bits, below kTagBits
+// of the name's mixed hash; texts_ holds less than 1 TiB, so that no slot
+// in use is kEmptySlot.
+constexpr int kPlaceBits = 40;
+constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
+constexpr std::uint64_t kMostTexts = kPlaceMask;
 
-std::uint64_t slotValue(std::uint64_t mix, std::size_t index) {
-  return tagOf(mix) << 32 | index;
+std::uint64_t tagOf(std::uint64_t mix) { return mix >> kPlaceBits; }
+
+std::uint64_t slotValue(std::uint64_t mix, std::uint64_t at) {
+  return tagOf(mix) << kPlaceBits | at;
 }
 
-std::size_t indexInSlot(std::uint64_t slot) {
-  return static_cast<std::size_t>(slot & 0xFFFFFFFFu);
-}
+std::uint64_t placeInSlot(std::uint64_t slot) { return slot & kPlaceMask; }
 
 // The least slots, and the most records the index is made ready for at
 // once; more make it grow.
 constexpr std::size_t kLeastSlots = 1024;
+
+// The texts of a record: the name's length and the city's in a byte each,
+// then the name, then the city.
+constexpr std::size_t kLengthBytes = 2;
+// The most bytes of texts_ a record takes; a record's blocks may be
+// written up to kTextsSlack bytes past its texts.
+constexpr std::size_t kMostTextsPerRecord = kLengthBytes + 2 * kUserFieldSize;
+constexpr std::size_t kTextsSlack = 2 * kByteBlockSize;
 
 // A hash of a text built byte by byte, so that the hash of a text one byte
 // longer follows from the hash of the shorter one: the sum of each byte
@@ -36,10 +48,12 @@ constexpr std::size_t kLeastSlots = 1024;
 // has so far, the bytes' products do not wait for one another.
 constexpr std::uint64_t kHashStart = 0;
 
-// Odd multipliers for the places of a name, drawn once by splitmix64.
-constexpr std::array<std::uint64_t, RecordIndex::kLongestName>
-placeMultipliers() {
-  std::array<std::uint64_t, RecordIndex::kLongestName> multipliers{};
+// The words of eight bytes of a name.
+constexpr std::size_t kNameWords = (RecordIndex::kLongestName + 7) / 8;
+
+// Odd multipliers for the words of a name, drawn once by splitmix64.
+constexpr std::array<std::uint64_t, kNameWords> wordMultipliers() {
+  std::array<std::uint64_t, kNameWords> multipliers{};
   std::uint64_t state = 0x5EED0F1A2B3C4D5Eull;
   for (std::uint64_t& multiplier : multipliers) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -49,8 +63,25 @@ placeMultipliers() {
   }
   return multipliers;
 }
+constexpr std::array<std::uint64_t, kNameWords> kWordMultipliers =
+    wordMultipliers();
+
+// The multiplier of each place of a name: that of its word, shifted to the
+// place's byte in the word, so that a name's hash is also the sum of its
+// words, read little-endian, times their multipliers.
+constexpr std::array<std::uint64_t, RecordIndex::kLongestName>
+placeMultipliers() {
+  std::array<std::uint64_t, RecordIndex::kLongestName> multipliers{};
+  for (std::size_t place = 0; place < multipliers.size(); ++place) {
+    multipliers[place] = kWordMultipliers[place / 8] << (8 * (place % 8));
+  }
+  return multipliers;
+}
 constexpr std::array<std::uint64_t, RecordIndex::kLongestName>
     kPlaceMultipliers = placeMultipliers();
+
+static_assert(std::endian::native == std::endian::little,
+              "a name's words are read little-endian");
 
 // The hash of a text once `byte` is added at `place`, counted from 0.
 std::uint64_t hashStep(std::uint64_t hash, std::size_t place, char byte) {
@@ -84,17 +115,42 @@ std::size_t pairBit(char first, char second) {
          static_cast<unsigned char>(second);
 }
 
+// The bytes of `block` with the letters A to Z made lower case, as
+// lowerByte() does, sixteen at once.
+ByteBlock lowerBlock(ByteBlock block) {
+  const ByteBlock capital =
+      reinterpret_cast<ByteBlock>(block - blockOf('A') < blockOf(26));
+  return block | (capital & blockOf(0x20));
+}
+
+// 0xFF in the first 32 bytes, 0 in the rest: the 32 bytes from
+// kKeptBytes + 32 - n keep the first n bytes of a block pair.
+constexpr std::array<char, 64> keptBytes() {
+  std::array<char, 64> bytes{};
+  for (std::size_t i = 0; i < 32; ++i) bytes[i] = static_cast<char>(0xFF);
+  return bytes;
+}
+constexpr std::array<char, 64> kKeptBytes = keptBytes();
+
+bool holdsBit(const std::vector<std::uint64_t>& bits, std::size_t bit) {
+  return (bits[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
+void setBit(std::vector<std::uint64_t>& bits, std::size_t bit) {
+  bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
+}
+
 // Calls `visit(hash, text)` for every text of at most `longest` bytes that
-// stands in `name`, but those of two bytes or more whose first two bytes
-// `mayStartName(first, second)` turns away: the texts at each start in
-// turn, each one byte longer than the one before, so that its hash follows
-// from the shorter one's.
+// stands in `name` and that `mayStart(at, most)` leaves at a start: the
+// most bytes that a name may have from `at` when it may have at most
+// `most`. The texts at each start in turn, each one byte longer than the
+// one before, so that its hash follows from the shorter one's.
 template <typename MayStart, typename Visit>
 void forEachPartOf(std::string_view name, std::size_t longest,
-                   MayStart mayStartName, Visit visit) {
+                   MayStart mayStart, Visit visit) {
   for (std::size_t start = 0; start < name.size(); ++start) {
-    std::size_t most = std::min(longest, name.size() - start);
-    if (most >= 2 && !mayStartName(name[start], name[start + 1])) most = 1;
+    const std::size_t most =
+        mayStart(name.data() + start, std::min(longest, name.size() - start));
     std::uint64_t hash = kHashStart;
     for (std::size_t length = 1; length <= most; ++length) {
       hash = hashStep(hash, length - 1, name[start + length - 1]);
@@ -108,63 +164,83 @@ void forEachPartOf(std::string_view name, std::size_t longest,
 RecordIndex::RecordIndex(std::uint64_t records) {
   const std::size_t expected =
       static_cast<std::size_t>(std::min(records, kMostReserved));
-  entries_.reserve(expected);
   // Room for a full-width name and city of each record, so the texts are
   // never copied as they grow; the pages never written cost nothing.
-  texts_.reserve(expected * 2 * kLongestName);
+  textsRoom_ = expected * kMostTextsPerRecord + kTextsSlack;
+  texts_.reset(new char[textsRoom_]);
   makeRoom(expected);
 }
 
-void RecordIndex::addAll(std::span<const Record> records) {
+void RecordIndex::addRecords(const char* records, std::size_t count) {
+  makeTextRoom(count);
   added_.clear();
   const std::size_t mask = slots_.size() - 1;
-  for (const Record& record : records) {
-    added_.push_back(appendTexts(record));
-    __builtin_prefetch(&slots_[mixed(added_.back().hash) & mask]);
+  for (std::size_t i = 0; i < count; ++i) {
+    const char* record = records + i * kUserRecordSize;
+    const UserRecord fields = parseUserRecord(record);
+    if (fields.name.empty()) continue;
+    const std::uint64_t at = textsSize_;
+    const std::uint64_t mix =
+        keepTexts(record, fields.name.size(), fields.city.size());
+    added_.push_back({mix, at});
+    __builtin_prefetch(&slots_[mix & mask]);
   }
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    addHashed(added_[i], records[i].number);
-  }
+  for (const Added& added : added_) addHashed(added);
 }
 
-RecordIndex::Added RecordIndex::appendTexts(const Record& record) {
-  // The name lower-cased and then the city, put together here so that
-  // texts_ takes them in one append.
-  std::array<char, kLongestName + kLongestCity> texts;
-  const std::size_t nameLength = std::min(record.name.size(), kLongestName);
-  const std::size_t cityLength = std::min(record.city.size(), kLongestCity);
+std::uint64_t RecordIndex::keepTexts(const char* record, std::size_t nameLength,
+                                     std::size_t cityLength) {
+  // Whole blocks are written, the name's zero bytes past its end, the city
+  // with whatever follows it in the record; the next record's texts, or
+  // nothing that is read, go over what lies beyond.
+  static_assert(2 * kByteBlockSize > RecordIndex::kLongestName);
+  char* texts = texts_.get() + textsSize_;
+  texts[0] = static_cast<char>(nameLength);
+  texts[1] = static_cast<char>(cityLength);
+  const char* kept = kKeptBytes.data() + 2 * kByteBlockSize - nameLength;
+  const char* name = record + kUserNameOffset;
+  const ByteBlock low = lowerBlock(loadBlock(name)) & loadBlock(kept);
+  const ByteBlock high = lowerBlock(loadBlock(name + kByteBlockSize)) &
+                         loadBlock(kept + kByteBlockSize);
+  std::memcpy(texts + kLengthBytes, &low, sizeof low);
+  std::memcpy(texts + kLengthBytes + kByteBlockSize, &high, sizeof high);
+  std::memcpy(texts + kLengthBytes + nameLength, record + kUserCityOffset,
+              2 * kByteBlockSize);
+  textsSize_ += kLengthBytes + nameLength + cityLength;
+  std::array<std::uint64_t, kNameWords> words;
+  static_assert(sizeof words == sizeof low + sizeof high);
+  std::memcpy(words.data(), &low, sizeof low);
+  std::memcpy(words.data() + 2, &high, sizeof high);
   std::uint64_t hash = kHashStart;
-  for (std::size_t i = 0; i < nameLength; ++i) {
-    texts[i] = lowerByte(record.name[i]);
-    hash = hashStep(hash, i, texts[i]);
+  for (std::size_t word = 0; word < kNameWords; ++word) {
+    hash += words[word] * kWordMultipliers[word];
   }
-  std::memcpy(texts.data() + nameLength, record.city.data(), cityLength);
-  const std::size_t at = texts_.size();
-  texts_.append(texts.data(), nameLength + cityLength);
-  return {hash, at, static_cast<std::uint8_t>(nameLength),
-          static_cast<std::uint8_t>(cityLength)};
+  return mixed(hash);
 }
 
-void RecordIndex::addHashed(const Added& added, std::uint64_t number) {
-  nameLengths_ |= std::uint32_t{1} << added.nameLength;
-  const std::string_view name(texts_.data() + added.at, added.nameLength);
-  if (name.size() >= 2) {
-    const std::size_t bit = pairBit(name[0], name[1]);
-    startPairs_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+void RecordIndex::addHashed(const Added& added) {
+  const std::string_view name = nameAt(added.at);
+  nameLengths_ |= std::uint32_t{1} << name.size();
+  if (name.size() >= 2) setBit(startPairs_, pairBit(name[0], name[1]));
+
+  // The slots are searched from the hash on, up to an empty one.
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = added.mix & mask;
+  for (; slots_[slot] != kEmptySlot; slot = (slot + 1) & mask) {
+    if (tagOf(slots_[slot]) == tagOf(added.mix) &&
+        nameAt(placeInSlot(slots_[slot])) == name) {
+      slots_[slot] = slotValue(added.mix, added.at);
+      return;
+    }
   }
-  std::size_t index = indexOf(added.hash, name);
-  if (index == kNone) {
-    // A slot holds 32 bits of an entry's index.
-    if (entries_.size() >= 0xFFFFFFFFu) throw std::bad_alloc();
-    if (2 * (entries_.size() + 1) > slots_.size()) grow();
-    index = entries_.size();
-    entries_.push_back({0, 0, added.nameLength, 0});
-    place(index, added.hash);
+  ++names_;
+  if (2 * names_ > slots_.size()) {
+    grow();
+    place(added.mix, added.at);
+    return;
   }
-  Entry& entry = entries_[index];
-  entry.number = number;
-  entry.at = added.at;
-  entry.cityLength = added.cityLength;
+  slots_[slot] = slotValue(added.mix, added.at);
+  addToFilter(added.mix);
 }
 
 std::optional<std::string_view> RecordIndex::cityFor(
@@ -172,75 +248,100 @@ std::optional<std::string_view> RecordIndex::cityFor(
   if (nameLengths_ == 0) return std::nullopt;
   const std::size_t longest =
       static_cast<std::size_t>(std::bit_width(nameLengths_)) - 1;
-  const Entry* latest = nullptr;
-  const auto mayStartName = [&](char first, char second) {
-    const std::size_t bit = pairBit(first, second);
-    return (startPairs_[bit / 64] >> (bit % 64) & 1) != 0;
+  std::uint64_t latest = kNone;
+  // The texts at a start whose first two bytes begin no name are looked up
+  // for their first byte only.
+  const auto mayStart = [&](const char* at, std::size_t most) {
+    if (most < 2) return most;
+    if (!holdsBit(startPairs_, pairBit(at[0], at[1]))) return std::size_t{1};
+    return most;
   };
-  forEachPartOf(
-      lowerName, longest, mayStartName,
-      [&](std::uint64_t hash, std::string_view part) {
-        if ((nameLengths_ >> part.size() & 1) == 0 || !mayHoldName(hash)) {
-          return;
-        }
-        const std::size_t index = indexOf(hash, part);
-        if (index != kNone &&
-            (latest == nullptr || entries_[index].number > latest->number)) {
-          latest = &entries_[index];
-        }
-      });
-  if (latest == nullptr) return std::nullopt;
-  return std::string_view(texts_).substr(latest->at + latest->nameLength,
-                                         latest->cityLength);
+  forEachPartOf(lowerName, longest, mayStart,
+                [&](std::uint64_t hash, std::string_view part) {
+                  if ((nameLengths_ >> part.size() & 1) == 0) return;
+                  const std::uint64_t mix = mixed(hash);
+                  if (!mayHoldName(mix)) return;
+                  const std::uint64_t at = latestOf(mix, part);
+                  if (at != kNone && (latest == kNone || at > latest)) {
+                    latest = at;
+                  }
+                });
+  if (latest == kNone) return std::nullopt;
+  return cityAt(latest);
 }
 
-std::size_t RecordIndex::indexOf(std::uint64_t hash,
-                                 std::string_view name) const {
-  // The slots are searched from the hash on, up to an empty one.
-  const std::uint64_t mix = mixed(hash);
+std::uint64_t RecordIndex::latestOf(std::uint64_t mix,
+                                    std::string_view name) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t slot = mix & mask; slots_[slot] != kEmptySlot;
        slot = (slot + 1) & mask) {
-    if (slots_[slot] >> 32 != tagOf(mix)) continue;
-    const std::size_t index = indexInSlot(slots_[slot]);
-    const Entry& entry = entries_[index];
-    if (std::string_view(texts_).substr(entry.at, entry.nameLength) == name) {
-      return index;
-    }
+    if (tagOf(slots_[slot]) != tagOf(mix)) continue;
+    const std::uint64_t at = placeInSlot(slots_[slot]);
+    if (nameAt(at) == name) return at;
   }
   return kNone;
 }
 
-void RecordIndex::place(std::size_t index, std::uint64_t hash) {
-  const std::uint64_t mix = mixed(hash);
+void RecordIndex::place(std::uint64_t mix, std::uint64_t at) {
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = mix & mask;
   while (slots_[slot] != kEmptySlot) slot = (slot + 1) & mask;
-  slots_[slot] = slotValue(mix, index);
+  slots_[slot] = slotValue(mix, at);
+  addToFilter(mix);
+}
+
+void RecordIndex::addToFilter(std::uint64_t mix) {
   nameBits_[(mix >> 12) & (nameBits_.size() - 1)] |= filterBits(mix);
 }
 
 void RecordIndex::grow() {
-  makeRoom(slots_.size());
-  for (std::size_t index = 0; index < entries_.size(); ++index) {
-    const Entry& entry = entries_[index];
-    place(index,
-          hashOf(std::string_view(texts_).substr(entry.at, entry.nameLength)));
+  const std::vector<std::uint64_t> slots = std::move(slots_);
+  makeRoom(slots.size());
+  for (const std::uint64_t slot : slots) {
+    if (slot == kEmptySlot) continue;
+    const std::uint64_t at = placeInSlot(slot);
+    place(mixed(hashOf(nameAt(at))), at);
   }
 }
 
-void RecordIndex::makeRoom(std::size_t entries) {
-  // Slots at most half full; 16 filter bits per entry, two of them set.
+void RecordIndex::makeRoom(std::size_t names) {
+  // Slots at most half full; 16 filter bits per name, two of them set.
   std::size_t slots = kLeastSlots;
-  while (slots < 2 * entries) slots *= 2;
+  while (slots < 2 * names) slots *= 2;
   slots_.assign(slots, kEmptySlot);
   nameBits_.assign(slots / 8, 0);
 }
 
-bool RecordIndex::mayHoldName(std::uint64_t hash) const {
-  const std::uint64_t mix = mixed(hash);
+void RecordIndex::makeTextRoom(std::size_t records) {
+  if (records > (kMostTexts - textsSize_) / kMostTextsPerRecord) {
+    throw std::bad_alloc();
+  }
+  const std::size_t needed =
+      textsSize_ + records * kMostTextsPerRecord + kTextsSlack;
+  if (needed <= textsRoom_) return;
+  const std::size_t room = std::max(needed, 2 * textsRoom_);
+  std::unique_ptr<char[]> texts(new char[room]);
+  std::memcpy(texts.get(), texts_.get(), textsSize_);
+  texts_ = std::move(texts);
+  textsRoom_ = room;
+}
+
+bool RecordIndex::mayHoldName(std::uint64_t mix) const {
   const std::uint64_t bits = filterBits(mix);
   return (nameBits_[(mix >> 12) & (nameBits_.size() - 1)] & bits) == bits;
+}
+
+std::string_view RecordIndex::nameAt(std::uint64_t at) const {
+  const char* texts = texts_.get() + at;
+  return std::string_view(texts + kLengthBytes,
+                          static_cast<unsigned char>(texts[0]));
+}
+
+std::string_view RecordIndex::cityAt(std::uint64_t at) const {
+  const char* texts = texts_.get() + at;
+  const std::size_t nameLength = static_cast<unsigned char>(texts[0]);
+  return std::string_view(texts + kLengthBytes + nameLength,
+                          static_cast<unsigned char>(texts[1]));
 }
 
 }  // namespace vextrel

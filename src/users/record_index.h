@@ -7,18 +7,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <span>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "users/user_file.h"
 
 namespace vextrel {
 
 class RecordIndex {
  public:
   // The longest record name: the width of the name field.
-  static constexpr std::size_t kLongestName = 31;
+  static constexpr std::size_t kLongestName = kUserFieldSize;
 
   // Empty, with room for about `records` records before it grows, at most
   // kMostReserved.
@@ -27,76 +28,73 @@ class RecordIndex {
   // The most records an index makes room for at once.
   static constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 20;
 
-  // Makes room for addAll() to take in up to `records` records at a time,
-  // so that an index with room for all it takes in asks for no memory.
+  // Makes room for addRecords() to take in up to `records` records at a
+  // time, so that an index with room for all it takes in asks for no
+  // memory.
   void reserveRun(std::size_t records) { added_.reserve(records); }
 
-  // The longest city kept, far longer than a city field.
-  static constexpr std::size_t kLongestCity = 255;
-  static_assert(kLongestCity <= 255, "a city's length is kept in a byte");
+  // Takes in the `count` user records of kUserRecordSize bytes each at
+  // `records`, which follow in the file those taken in before: each one's
+  // name lower-cased, but those with an empty name, which match nothing. A
+  // later record of the same lower-cased name replaces an earlier one. The
+  // slots they need are asked for from memory ahead, all at once.
+  void addRecords(const char* records, std::size_t count);
 
-  // A record of the user file: its number, its name as the file holds it,
-  // which is not empty and at most kLongestName bytes, and its city, of
-  // which at most kLongestCity bytes are kept.
-  struct Record {
-    std::uint64_t number;
-    std::string_view name;
-    std::string_view city;
-  };
-
-  // Takes in `records` in order, their names lower-cased; a later record of
-  // the same lower-cased name replaces an earlier one. The slots they need
-  // are asked for from memory ahead, all at once.
-  void addAll(std::span<const Record> records);
-
-  // The city of the record with the highest number whose name stands in
-  // `lowerName`, if any record's name does.
+  // The city of the latest record whose name stands in `lowerName`, if any
+  // record's name does; valid until the next addRecords().
   std::optional<std::string_view> cityFor(std::string_view lowerName) const;
 
  private:
-  // A name and its latest record; texts_ holds the name from `at` on,
-  // followed by the record's city.
-  struct Entry {
-    std::uint64_t number;
-    std::size_t at;
-    std::uint8_t nameLength;
-    std::uint8_t cityLength;
-  };
-
-  // A record of the addAll() at hand, its texts already in texts_.
+  // A record of the addRecords() at hand, its texts already kept.
   struct Added {
-    std::uint64_t hash;  // of the lower-cased name
-    std::size_t at;      // where texts_ holds the name, then the city
-    std::uint8_t nameLength;
-    std::uint8_t cityLength;
+    std::uint64_t mix;  // the mixed hash of its lower-cased name
+    std::uint64_t at;   // where texts_ holds it
   };
 
-  // Appends `record`'s name, lower-cased, and its city to texts_.
-  Added appendTexts(const Record& record);
+  // Keeps the texts of `record`, the record with a name of `nameLength`
+  // bytes and a city of `cityLength`: the two lengths, then the name
+  // lower-cased, then the city. Gives the mixed hash of the name.
+  std::uint64_t keepTexts(const char* record, std::size_t nameLength,
+                          std::size_t cityLength);
 
-  // Takes in record `number`, whose texts are `added`.
-  void addHashed(const Added& added, std::uint64_t number);
+  // Takes in the record whose texts are `added`.
+  void addHashed(const Added& added);
 
-  // The entry of `name`, whose hash is `hash`, or kNone.
-  std::size_t indexOf(std::uint64_t hash, std::string_view name) const;
+  // Where texts_ holds the latest record of `name`, whose mixed hash is
+  // `mix`, or kNone.
+  std::uint64_t latestOf(std::uint64_t mix, std::string_view name) const;
 
-  // Puts entry `index`, whose name's hash is `hash`, in its slot and its
-  // name in the filter.
-  void place(std::size_t index, std::uint64_t hash);
+  // Puts the record at `at`, whose name's mixed hash is `mix`, in a free
+  // slot and its name in the filter.
+  void place(std::uint64_t mix, std::uint64_t at);
 
-  // Makes room for twice the entries.
+  // Puts the name of mixed hash `mix` in the filter.
+  void addToFilter(std::uint64_t mix);
+
+  // Makes room for twice the names.
   void grow();
 
-  // Sizes the slots and the filter for `entries` entries, emptying both.
-  void makeRoom(std::size_t entries);
+  // Sizes the slots and the filter for `names` names, emptying both.
+  void makeRoom(std::size_t names);
 
-  // False when no name of the entries has `hash`; true when one may.
-  bool mayHoldName(std::uint64_t hash) const;
+  // Makes sure texts_ has room for the texts of `records` more records.
+  void makeTextRoom(std::size_t records);
 
-  std::vector<Entry> entries_;
-  // For each slot, an index into entries_ in the low 32 bits and the high
-  // 32 bits of the entry's mixed hash above them, so that a search passes
-  // over most other names without reading their entries; or kEmptySlot.
+  // False when no name taken in has the mixed hash `mix`; true when one
+  // may.
+  bool mayHoldName(std::uint64_t mix) const;
+
+  // The name and the city of the record at `at` of texts_.
+  std::string_view nameAt(std::uint64_t at) const;
+  std::string_view cityAt(std::uint64_t at) const;
+
+  // The number of names taken in, each in a slot of its own.
+  std::size_t names_ = 0;
+  // For each slot, where texts_ holds the latest record of a name, in the
+  // low 40 bits, and the high 24 bits of the name's mixed hash above them,
+  // so that a search passes over most other names without reading their
+  // texts; or kEmptySlot. The texts are kept in file order, so that the
+  // later of two records is the one kept further on.
   std::vector<std::uint64_t> slots_;
   // Two bits per name hash: a filter that turns most texts of a call's
   // name away before the slots are searched.
@@ -109,9 +107,14 @@ class RecordIndex {
   // begins with: the texts of a call's name from a start whose pair is not
   // among them are not looked up beyond their first byte.
   std::vector<std::uint64_t> startPairs_ = std::vector<std::uint64_t>(1024);
-  std::string texts_;
-  // The records of the addAll() at hand, kept to spare an allocation for
-  // each run of records.
+  // The texts of the records taken in, one after another; the room beyond
+  // textsSize_ is not written before it is needed, so that its pages cost
+  // nothing until then.
+  std::unique_ptr<char[]> texts_;
+  std::size_t textsSize_ = 0;
+  std::size_t textsRoom_ = 0;
+  // The records of the addRecords() at hand, kept to spare an allocation
+  // for each run of records.
   std::vector<Added> added_;
 };
 

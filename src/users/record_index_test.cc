@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/user_records.h"
+
 namespace vextrel {
 namespace {
 
@@ -28,15 +30,18 @@ std::optional<std::string> cityRecordByRecord(
   return city;
 }
 
-// Takes `records`, numbered from 1, into `index`, `run` records at a time.
+// Takes `records` into `index` as the records of a user file, `run`
+// records at a time.
 void addRecords(RecordIndex& index, const std::vector<Record>& records,
                 std::size_t run) {
   for (std::size_t first = 0; first < records.size(); first += run) {
-    std::vector<RecordIndex::Record> taken;
+    std::string taken;
+    std::size_t count = 0;
     for (std::size_t i = first; i < records.size() && i < first + run; ++i) {
-      taken.push_back({i + 1, records[i].name, records[i].city});
+      taken += testing::userRecord(records[i].name, records[i].city);
+      ++count;
     }
-    index.addAll(taken);
+    index.addRecords(taken.data(), count);
   }
 }
 
@@ -97,6 +102,53 @@ TEST(RecordIndex, FindsTheLastRecordWhoseNameStandsInTheCallersName) {
   for (const Case& c : cases) {
     EXPECT_EQ(cityFromIndex(c.records, c.records.size(), c.callName), c.city)
         << c.what;
+  }
+}
+
+// Names of every length and of bytes of every value but zero: each is found
+// by its lower-cased form inside a longer caller's name, whatever the
+// letter case it is written in, and the later of two records that differ
+// only in case wins.
+TEST(RecordIndex, FindsNamesOfEveryLengthAndByte) {
+  std::mt19937 random(19931031);
+  auto byte = [&] {
+    return static_cast<char>(
+        std::uniform_int_distribution<int>(1, 255)(random));
+  };
+  auto lower = [](std::string text) {
+    for (char& c : text) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+  };
+  auto upper = [](std::string text) {
+    for (char& c : text) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+  };
+  for (int round = 0; round < 20; ++round) {
+    std::vector<Record> records;
+    for (std::size_t length = 1; length <= 31; ++length) {
+      std::string name;
+      for (std::size_t i = 0; i < length; ++i) name += byte();
+      records.push_back({name, "first" + std::to_string(length)});
+      records.push_back({upper(name), "upper" + std::to_string(length)});
+      if (length < 31) {
+        records.push_back({byte() + name, "longer" + std::to_string(length)});
+      }
+    }
+    RecordIndex index(round % 2 == 0 ? 1 : records.size());
+    addRecords(index, records, static_cast<std::size_t>(round + 1));
+    for (const Record& record : records) {
+      const std::string callName = "\xFF" + lower(record.name) + "\x01";
+      const std::optional<std::string_view> found = index.cityFor(callName);
+      std::vector<Record> lowered = records;
+      for (Record& each : lowered) each.name = lower(each.name);
+      ASSERT_EQ(found ? std::optional<std::string>(*found) : std::nullopt,
+                cityRecordByRecord(lowered, callName))
+          << "round " << round << ", record " << record.city;
+    }
   }
 }
 

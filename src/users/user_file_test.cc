@@ -48,6 +48,27 @@ TEST(ParseUserRecord, TakesEachFieldUpToItsFirstZeroByte) {
   }
 }
 
+// The first zero byte at every place of both fields, the bytes around it of
+// every other value, so that no byte is taken for the zero and no byte
+// beyond the field for its text.
+TEST(ParseUserRecord, StopsAtTheFirstZeroByteWhereverItStands) {
+  for (std::size_t length = 0; length <= 31; ++length) {
+    std::string name;
+    std::string city;
+    for (std::size_t i = 0; i < 31; ++i) {
+      name += static_cast<char>(1 + (i * 37 + length) % 255);
+      city += static_cast<char>(255 - (i * 53 + length) % 255);
+    }
+    if (length < 31) name[length] = city[length] = '\0';
+    std::string record = userRecord(name, city);
+    // The bytes after each field, which are not read as part of it.
+    record[31] = record[78] = 'x';
+    const UserRecord parsed = parseUserRecord(record.data());
+    EXPECT_EQ(parsed.name, name.substr(0, length)) << length;
+    EXPECT_EQ(parsed.city, city.substr(0, length)) << length;
+  }
+}
+
 TEST(UserFilePath, AppendsTheFileNameWithoutASeparator) {
   EXPECT_EQ(userFilePath("C:\\BBS\\"), "C:\\BBS\\USERS.DAT");
   EXPECT_EQ(userFilePath(""), "USERS.DAT");
