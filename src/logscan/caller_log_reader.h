@@ -98,16 +98,21 @@ class CallerLogReader {
   template <typename VisitLine, typename VisitKind>
   bool readPlainLines(VisitLine visitLine, VisitKind visitKind) {
     const ReaderMarks& places = reader_.bufferPlaces();
-    const std::uint8_t* kinds = places.values.data();
-    // Each line holds one place at most, that of its kind's keyword.
+    const std::uint32_t* values = places.values.data();
+    // Each line holds one place at most, that of its kind's keyword; the
+    // places and kinds are taken from their values, in order, up to the
+    // first past the lines.
     return reader_.readPlainLines(
-        places.places, [&](std::size_t place, std::size_t count) {
-          const auto kind = static_cast<LineKind>(kinds[count]);
-          if (kind != LineKind::kLogon && kind != LineKind::kLogoff) {
-            visitKind(kind);
-            return;
+        places.places, [&](std::size_t count, std::size_t end) {
+          for (std::uint32_t value = values[count]; placeOfValue(value) < end;
+               value = values[++count]) {
+            const LineKind kind = kindOfValue(value);
+            if (kind != LineKind::kLogon && kind != LineKind::kLogoff) {
+              visitKind(kind);
+              continue;
+            }
+            visitLine(PlainFieldLine(reader_, placeOfValue(value), kind));
           }
-          visitLine(PlainFieldLine(reader_, place, kind));
         });
   }
 

@@ -326,9 +326,11 @@ VEXTREL_BLOCK_INLINE void markPlaces(std::string_view bytes,
   // The places kept stand more than a keyword apart, with a CR between
   // them, which bounds their count; the room for it is kept from the start
   // (MarkedBuffer).
-  const std::size_t mostPlaces = bytes.size() / kShortestKeyword + 1;
-  if (marks.values.size() < mostPlaces) marks.values.resize(mostPlaces);
-  std::uint8_t* value = marks.values.data();
+  static_assert(kShortestKeyword >= 8,
+                "no more places than MarkedBuffer keeps room for");
+  const std::size_t mostValues = bytes.size() / kShortestKeyword + 2;
+  if (marks.values.size() < mostValues) marks.values.resize(mostValues);
+  std::uint32_t* value = marks.values.data();
   // The place kept last, the kind of its keyword, and the CR after it.
   std::size_t kept = kNoPlace;
   LineKind keptKind = LineKind::kIgnored;
@@ -347,11 +349,12 @@ VEXTREL_BLOCK_INLINE void markPlaces(std::string_view bytes,
     } else {
       keptLineEnd = lineEnds.next(place, bytes.size());
     }
-    *value++ = static_cast<std::uint8_t>(kind);
+    *value++ = placeValue(place, kind);
     kept = place;
     keptKind = kind;
     return true;
   });
+  *value = kNoMorePlaces;
 }
 
 void markNarrowPlaces(std::string_view bytes, const ByteMarks& lineEnds,

@@ -3,6 +3,7 @@
 #ifndef VEXTREL_LOGSCAN_KEYWORD_MARKS_H_
 #define VEXTREL_LOGSCAN_KEYWORD_MARKS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -30,9 +31,28 @@ void markLogonStops(std::string_view bytes, const ByteMarks& lineEnds,
 // runs of bytes up to a CR, and the kind that comes first in it is the one
 // that comes first of those runs' kinds, so the places left tell any line
 // as all of them would, and most lines of the log hold one place or none.
-// The place marker of a caller log's reader.
+// The value of each place kept is placeValue() of the place and its kind,
+// and after the last one stands kNoMorePlaces. The place marker of a caller
+// log's reader.
 void markKeywordPlaces(std::string_view bytes, const ByteMarks& lineEnds,
                        ReaderMarks& marks);
+
+// The value of a kept place: the place and the kind of its keyword, so
+// that a reader finds both in one stream, without the place marks. For
+// buffers of fewer than 2^28 bytes, far more than a reader's.
+constexpr std::uint32_t placeValue(std::size_t place, LineKind kind) {
+  return static_cast<std::uint32_t>(place << 4 |
+                                    static_cast<std::size_t>(kind));
+}
+constexpr std::size_t placeOfValue(std::uint32_t value) { return value >> 4; }
+constexpr LineKind kindOfValue(std::uint32_t value) {
+  return static_cast<LineKind>(value & 0x0F);
+}
+static_assert(static_cast<unsigned>(LineKind::kIgnored) < 16);
+static_assert(kLargeFileBufferSize < (std::size_t{1} << 28));
+
+// The value after the last place kept, which stands past every place.
+inline constexpr std::uint32_t kNoMorePlaces = ~std::uint32_t{0};
 
 // markLogonStops and markKeywordPlaces through blocks of `width`, one of
 // hostBlockWidths(): each width marks alike, which the tests check.

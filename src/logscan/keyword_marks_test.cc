@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -320,7 +321,8 @@ LineKind keywordKindAt(std::string_view bytes, std::size_t place) {
 // Checks that markKeywordPlacesWith marks, with blocks of each width, in
 // each run of `bytes` up to a CR the place where the first keyword of the
 // kind that comes first starts, and only those, with the kind of each
-// place's keyword in the order of the places.
+// place's keyword and the place itself in the order of the places, and
+// after the last kNoMorePlaces.
 void expectKeywordPlaces(std::string_view bytes, const std::string& what) {
   ByteMarks lineEnds;
   testing::markByte(lineEnds, bytes, '\r');
@@ -347,10 +349,13 @@ void expectKeywordPlaces(std::string_view bytes, const std::string& what) {
           << what << " at " << at << " width " << static_cast<int>(width);
       if (!isMarked) continue;
       ASSERT_LT(marked, marks.values.size()) << what;
-      ASSERT_EQ(static_cast<LineKind>(marks.values[marked++]),
-                keywordKindAt(bytes, at))
+      const std::uint32_t value = marks.values[marked++];
+      ASSERT_EQ(placeOfValue(value), at) << what;
+      ASSERT_EQ(kindOfValue(value), keywordKindAt(bytes, at))
           << what << " at " << at << " width " << static_cast<int>(width);
     }
+    ASSERT_LT(marked, marks.values.size()) << what;
+    EXPECT_EQ(marks.values[marked], kNoMorePlaces) << what;
   }
 }
 

@@ -194,7 +194,7 @@ Findings markLineEnds(BlockWidth width, MarkedBuffer& buffer) {
 MarkedBuffer::MarkedBuffer(std::size_t capacity) : bytes(capacity) {
   lineEnds.reserve(capacity);
   marks.places.reserve(capacity);
-  marks.values.reserve(capacity);
+  marks.values.reserve(capacity / 8 + 2);
   marks.stops.reserve(capacity);
 }
 

@@ -22,8 +22,9 @@ struct ReaderMarks {
   // The value of each marked place, in the order of the places, and after
   // them values that mean nothing: a reader that goes from place to place
   // finds them side by side, a few bytes for a whole buffer, rather than
-  // one in each stretch of it.
-  std::vector<std::uint8_t> values;
+  // one in each stretch of it. Room for one in every eight bytes of the
+  // buffer is kept from the start.
+  std::vector<std::uint32_t> values;
   // Places whose lines the reader must not pass over unread
   // (MarkedLineReader::passLinesBeforeStop): the marker that markBuffer is
   // given marks them on every buffer; none without one.

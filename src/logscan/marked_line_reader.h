@@ -83,13 +83,13 @@ class MarkedLineReader {
 
   // Reads the lines that the buffer's marks alone tell apart, up to the
   // last that ends before the buffer's last byte, as readLine() would read
-  // them, calling `visitMark(position, count)` for each mark of
-  // `alongside`, marks of the same buffer, that stands in them, in order,
-  // with the count of the marks before it in the buffer. The others are left
-  // to readLine(). Inline: it is the reader's loop over most lines of a
-  // large file, which looks at the marks alone. True when it read any.
-  template <typename VisitMark>
-  bool readPlainLines(const ByteMarks& alongside, VisitMark visitMark);
+  // them, and hands them to `visitLines(count, end)` at once: `end` is the
+  // position of the last one's CR, `count` how many marks of `alongside`,
+  // marks of the same buffer, stand before the first. The others are left
+  // to readLine(). Inline: it takes most lines of a large file, which its
+  // caller tells from marks alone. True when it read any.
+  template <typename VisitLines>
+  bool readPlainLines(const ByteMarks& alongside, VisitLines visitLines);
 
   // The CR that ends the line of `position`, a position of the lines that
   // readPlainLines() is reading: for its `visitMark`.
@@ -210,9 +210,9 @@ class MarkedLineReader {
   std::string line_;
 };
 
-template <typename VisitMark>
+template <typename VisitLines>
 bool MarkedLineReader::readPlainLines(const ByteMarks& alongside,
-                                      VisitMark visitMark) {
+                                      VisitLines visitLines) {
   // Before the plain end every CR ends a line and no line holds a zero
   // byte or runs too long: each line is the bytes up to its CR, after the
   // LF that may follow the CR before it. The line whose CR is the buffer's
@@ -223,25 +223,7 @@ bool MarkedLineReader::readPlainLines(const ByteMarks& alongside,
   const std::size_t lastEnd = buffer_.lineEnds.last(position_, readEnd);
   if (lastEnd == readEnd) return false;
   plainStart_ = position_;
-  const std::uint64_t* marks = alongside.words();
-  std::size_t count = alongside.countBefore(position_);
-  const auto visitEach = [&](std::size_t word, std::uint64_t bits) {
-    for (; bits != 0; bits &= bits - 1) {
-      visitMark(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)),
-                count++);
-    }
-  };
-  // The marks of the word of the first line from its start, of the words
-  // after it, and of the word of the last CR before that CR.
-  const std::size_t lastWord = lastEnd / 64;
-  const std::uint64_t beforeLastEnd = (std::uint64_t{1} << (lastEnd % 64)) - 1;
-  std::size_t word = position_ / 64;
-  std::uint64_t from = ~std::uint64_t{0} << (position_ % 64);
-  for (; word < lastWord; ++word) {
-    visitEach(word, marks[word] & from);
-    from = ~std::uint64_t{0};
-  }
-  visitEach(lastWord, marks[lastWord] & from & beforeLastEnd);
+  visitLines(alongside.countBefore(position_), lastEnd);
   position_ = lastEnd + 1;
   skipLineFeed();
   return true;
