@@ -145,10 +145,14 @@ inline void ByteMarks::markInBulk(std::string_view bytes, MarkWords markWords,
 
 template <typename Keep>
 inline void ByteMarks::keepOnly(Keep keep) {
-  for (std::size_t word = 0; word < words_.size(); ++word) {
-    for (std::uint64_t bits = words_[word]; bits != 0; bits &= bits - 1) {
+  // `keep` changes marks, never their number, so the words stay where they
+  // are: taken once, not again after each call.
+  std::uint64_t* const words = words_.data();
+  const std::size_t count = words_.size();
+  for (std::size_t word = 0; word < count; ++word) {
+    for (std::uint64_t bits = words[word]; bits != 0; bits &= bits - 1) {
       const int bit = std::countr_zero(bits);
-      if (!keep(word * 64 + bit)) words_[word] &= ~(std::uint64_t{1} << bit);
+      if (!keep(word * 64 + bit)) words[word] &= ~(std::uint64_t{1} << bit);
     }
   }
 }
