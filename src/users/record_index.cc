@@ -42,18 +42,16 @@ constexpr std::size_t kLengthBytes = 2;
 constexpr std::size_t kMostTextsPerRecord = kLengthBytes + 2 * kUserFieldSize;
 constexpr std::size_t kTextsSlack = 2 * kByteBlockSize;
 
-// A hash of a text built byte by byte, so that the hash of a text one byte
-// longer follows from the hash of the shorter one: the sum of each byte
-// times a multiplier of its place. Unlike a hash that multiplies what it
-// has so far, the bytes' products do not wait for one another.
-constexpr std::uint64_t kHashStart = 0;
-
-// The words of eight bytes of a name.
+// The words of eight bytes of a name, in memory order.
 constexpr std::size_t kNameWords = (RecordIndex::kLongestName + 7) / 8;
+using NameWords = std::array<std::uint64_t, kNameWords>;
+
+static_assert(std::endian::native == std::endian::little,
+              "the first bytes of a word are its low bits");
 
 // Odd multipliers for the words of a name, drawn once by splitmix64.
-constexpr std::array<std::uint64_t, kNameWords> wordMultipliers() {
-  std::array<std::uint64_t, kNameWords> multipliers{};
+constexpr NameWords wordMultipliers() {
+  NameWords multipliers{};
   std::uint64_t state = 0x5EED0F1A2B3C4D5Eull;
   for (std::uint64_t& multiplier : multipliers) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -63,35 +61,29 @@ constexpr std::array<std::uint64_t, kNameWords> wordMultipliers() {
   }
   return multipliers;
 }
-constexpr std::array<std::uint64_t, kNameWords> kWordMultipliers =
-    wordMultipliers();
+constexpr NameWords kWordMultipliers = wordMultipliers();
 
-// The multiplier of each place of a name: that of its word, shifted to the
-// place's byte in the word, so that a name's hash is also the sum of its
-// words, read little-endian, times their multipliers.
-constexpr std::array<std::uint64_t, RecordIndex::kLongestName>
-placeMultipliers() {
-  std::array<std::uint64_t, RecordIndex::kLongestName> multipliers{};
-  for (std::size_t place = 0; place < multipliers.size(); ++place) {
-    multipliers[place] = kWordMultipliers[place / 8] << (8 * (place % 8));
-  }
-  return multipliers;
-}
-constexpr std::array<std::uint64_t, RecordIndex::kLongestName>
-    kPlaceMultipliers = placeMultipliers();
-
-static_assert(std::endian::native == std::endian::little,
-              "a name's words are read little-endian");
-
-// The hash of a text once `byte` is added at `place`, counted from 0.
-std::uint64_t hashStep(std::uint64_t hash, std::size_t place, char byte) {
-  return hash + static_cast<unsigned char>(byte) * kPlaceMultipliers[place];
+// The words of the sizeof(NameWords) bytes at `bytes`.
+NameWords wordsAt(const char* bytes) {
+  NameWords words;
+  std::memcpy(words.data(), bytes, sizeof words);
+  return words;
 }
 
-std::uint64_t hashOf(std::string_view text) {
-  std::uint64_t hash = kHashStart;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    hash = hashStep(hash, i, text[i]);
+// The mask of each number of first bytes of a word, 0 to 7.
+constexpr std::array<std::uint64_t, 8> kFirstBytes = {
+    0,          0xFF,         0xFFFF,         0xFFFFFF,
+    0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
+};
+
+// The hash of a name: the sum of its words, zero bytes after its end, each
+// times the multiplier of its place. The products do not wait for one
+// another, and the hash of a text of any length at a start of a caller's
+// name follows from the words there.
+std::uint64_t hashOfWords(const NameWords& words) {
+  std::uint64_t hash = 0;
+  for (std::size_t word = 0; word < kNameWords; ++word) {
+    hash += words[word] * kWordMultipliers[word];
   }
   return hash;
 }
@@ -140,28 +132,20 @@ void setBit(std::vector<std::uint64_t>& bits, std::size_t bit) {
   bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
 }
 
-// Calls `visit(hash, text)` for every text of at most `longest` bytes that
-// stands in `name` and that `mayStart(at, most)` leaves at a start: the
-// most bytes that a name may have from `at` when it may have at most
-// `most`. The texts at each start in turn, each one byte longer than the
-// one before, so that its hash follows from the shorter one's.
-template <typename MayStart, typename Visit>
-void forEachPartOf(std::string_view name, std::size_t longest,
-                   MayStart mayStart, Visit visit) {
-  for (std::size_t start = 0; start < name.size(); ++start) {
-    const std::size_t most =
-        mayStart(name.data() + start, std::min(longest, name.size() - start));
-    std::uint64_t hash = kHashStart;
-    for (std::size_t length = 1; length <= most; ++length) {
-      hash = hashStep(hash, length - 1, name[start + length - 1]);
-      visit(hash, name.substr(start, length));
-    }
-  }
+// The bucket of startQuads_ of a name that begins with the four bytes at
+// `bytes`: multiplied by an odd number, all of them reach its top bits.
+constexpr int kQuadBits = 14;
+std::size_t quadOf(const char* bytes) {
+  std::uint32_t quad;
+  std::memcpy(&quad, bytes, sizeof quad);
+  return static_cast<std::size_t>((quad * 0x9E3779B97F4A7C15ull) >>
+                                  (64 - kQuadBits));
 }
 
 }  // namespace
 
-RecordIndex::RecordIndex(std::uint64_t records) {
+RecordIndex::RecordIndex(std::uint64_t records)
+    : startQuads_(std::size_t{1} << kQuadBits) {
   const std::size_t expected =
       static_cast<std::size_t>(std::min(records, kMostReserved));
   // Room for a full-width name and city of each record, so the texts are
@@ -184,6 +168,7 @@ void RecordIndex::addRecords(const char* records, std::size_t count) {
         keepTexts(record, fields.name.size(), fields.city.size());
     added_.push_back({mix, at});
     __builtin_prefetch(&slots_[mix & mask]);
+    __builtin_prefetch(&nameBits_[filterWord(mix)]);
   }
   for (const Added& added : added_) addHashed(added);
 }
@@ -207,28 +192,27 @@ std::uint64_t RecordIndex::keepTexts(const char* record, std::size_t nameLength,
   std::memcpy(texts + kLengthBytes + nameLength, record + kUserCityOffset,
               2 * kByteBlockSize);
   textsSize_ += kLengthBytes + nameLength + cityLength;
-  std::array<std::uint64_t, kNameWords> words;
+  nameLengths_ |= std::uint32_t{1} << nameLength;
+  // A name of one byte sets the pair of its byte and a zero byte, which
+  // only lets more texts through the filter.
+  setBit(startPairs_, pairBit(texts[kLengthBytes], texts[kLengthBytes + 1]));
+  // A name of fewer than four bytes sets a bucket of its bytes and zero
+  // bytes, which only lets more texts through.
+  startQuads_[quadOf(texts + kLengthBytes)] |= std::uint32_t{1} << nameLength;
+  NameWords words;
   static_assert(sizeof words == sizeof low + sizeof high);
   std::memcpy(words.data(), &low, sizeof low);
   std::memcpy(words.data() + 2, &high, sizeof high);
-  std::uint64_t hash = kHashStart;
-  for (std::size_t word = 0; word < kNameWords; ++word) {
-    hash += words[word] * kWordMultipliers[word];
-  }
-  return mixed(hash);
+  return mixed(hashOfWords(words));
 }
 
 void RecordIndex::addHashed(const Added& added) {
-  const std::string_view name = nameAt(added.at);
-  nameLengths_ |= std::uint32_t{1} << name.size();
-  if (name.size() >= 2) setBit(startPairs_, pairBit(name[0], name[1]));
-
   // The slots are searched from the hash on, up to an empty one.
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = added.mix & mask;
   for (; slots_[slot] != kEmptySlot; slot = (slot + 1) & mask) {
     if (tagOf(slots_[slot]) == tagOf(added.mix) &&
-        nameAt(placeInSlot(slots_[slot])) == name) {
+        nameAt(placeInSlot(slots_[slot])) == nameAt(added.at)) {
       slots_[slot] = slotValue(added.mix, added.at);
       return;
     }
@@ -246,28 +230,58 @@ void RecordIndex::addHashed(const Added& added) {
 std::optional<std::string_view> RecordIndex::cityFor(
     std::string_view lowerName) const {
   if (nameLengths_ == 0) return std::nullopt;
-  const std::size_t longest =
-      static_cast<std::size_t>(std::bit_width(nameLengths_)) - 1;
+  // The caller's name followed by zero bytes, so that the words of the text
+  // at any start of it are read whole.
+  constexpr std::size_t kPadding = sizeof(NameWords);
+  std::array<char, 256> shortCopy;
+  std::unique_ptr<char[]> longCopy;
+  char* name = shortCopy.data();
+  if (lowerName.size() > shortCopy.size() - kPadding) {
+    longCopy.reset(new char[lowerName.size() + kPadding]);
+    name = longCopy.get();
+  }
+  std::memcpy(name, lowerName.data(), lowerName.size());
+  std::memset(name + lowerName.size(), 0, kPadding);
   std::uint64_t latest = kNone;
-  // The texts at a start whose first two bytes begin no name are looked up
-  // for their first byte only.
-  const auto mayStart = [&](const char* at, std::size_t most) {
-    if (most < 2) return most;
-    if (!holdsBit(startPairs_, pairBit(at[0], at[1]))) return std::size_t{1};
-    return most;
-  };
-  forEachPartOf(lowerName, longest, mayStart,
-                [&](std::uint64_t hash, std::string_view part) {
-                  if ((nameLengths_ >> part.size() & 1) == 0) return;
-                  const std::uint64_t mix = mixed(hash);
-                  if (!mayHoldName(mix)) return;
-                  const std::uint64_t at = latestOf(mix, part);
-                  if (at != kNone && (latest == kNone || at > latest)) {
-                    latest = at;
-                  }
-                });
+  for (std::size_t start = 0; start < lowerName.size(); ++start) {
+    const char* at = name + start;
+    std::uint32_t lengths = lengthsAt(at, lowerName.size() - start);
+    if (lengths == 0) continue;
+    // The hashes of the words before each word.
+    const NameWords words = wordsAt(at);
+    std::array<std::uint64_t, kNameWords> before;
+    before[0] = 0;
+    for (std::size_t word = 1; word < kNameWords; ++word) {
+      before[word] =
+          before[word - 1] + words[word - 1] * kWordMultipliers[word - 1];
+    }
+    for (; lengths != 0; lengths &= lengths - 1) {
+      const std::size_t length =
+          static_cast<std::size_t>(std::countr_zero(lengths));
+      const std::size_t last = length / 8;
+      const std::uint64_t mix =
+          mixed(before[last] + (words[last] & kFirstBytes[length % 8]) *
+                                   kWordMultipliers[last]);
+      if (!mayHoldName(mix)) continue;
+      const std::uint64_t found = latestOf(mix, std::string_view(at, length));
+      if (found != kNone && (latest == kNone || found > latest)) {
+        latest = found;
+      }
+    }
+  }
   if (latest == kNone) return std::nullopt;
   return cityAt(latest);
+}
+
+std::uint32_t RecordIndex::lengthsAt(const char* at,
+                                     std::size_t remaining) const {
+  // Bits 1 to the most bytes a name at `at` can have.
+  const std::size_t most = std::min(remaining, kLongestName);
+  std::uint32_t lengths = nameLengths_ & ((std::uint32_t{2} << most) - 2);
+  // The bytes past the end are zero bytes, which begin no name: the filters
+  // of the first two and four bytes need no test of the bytes remaining.
+  if (!holdsBit(startPairs_, pairBit(at[0], at[1]))) lengths &= 0b10;
+  return lengths & (0b1110 | startQuads_[quadOf(at)]);
 }
 
 std::uint64_t RecordIndex::latestOf(std::uint64_t mix,
@@ -291,7 +305,11 @@ void RecordIndex::place(std::uint64_t mix, std::uint64_t at) {
 }
 
 void RecordIndex::addToFilter(std::uint64_t mix) {
-  nameBits_[(mix >> 12) & (nameBits_.size() - 1)] |= filterBits(mix);
+  nameBits_[filterWord(mix)] |= filterBits(mix);
+}
+
+std::size_t RecordIndex::filterWord(std::uint64_t mix) const {
+  return (mix >> 12) & (nameBits_.size() - 1);
 }
 
 void RecordIndex::grow() {
@@ -300,7 +318,10 @@ void RecordIndex::grow() {
   for (const std::uint64_t slot : slots) {
     if (slot == kEmptySlot) continue;
     const std::uint64_t at = placeInSlot(slot);
-    place(mixed(hashOf(nameAt(at))), at);
+    const std::string_view name = nameAt(at);
+    NameWords words{};
+    std::memcpy(words.data(), name.data(), name.size());
+    place(mixed(hashOfWords(words)), at);
   }
 }
 
@@ -328,7 +349,7 @@ void RecordIndex::makeTextRoom(std::size_t records) {
 
 bool RecordIndex::mayHoldName(std::uint64_t mix) const {
   const std::uint64_t bits = filterBits(mix);
-  return (nameBits_[(mix >> 12) & (nameBits_.size() - 1)] & bits) == bits;
+  return (nameBits_[filterWord(mix)] & bits) == bits;
 }
 
 std::string_view RecordIndex::nameAt(std::uint64_t at) const {

@@ -53,7 +53,8 @@ class RecordIndex {
 
   // Keeps the texts of `record`, the record with a name of `nameLength`
   // bytes and a city of `cityLength`: the two lengths, then the name
-  // lower-cased, then the city. Gives the mixed hash of the name.
+  // lower-cased, then the city. Notes the name's length and first bytes
+  // and gives its mixed hash.
   std::uint64_t keepTexts(const char* record, std::size_t nameLength,
                           std::size_t cityLength);
 
@@ -71,6 +72,9 @@ class RecordIndex {
   // Puts the name of mixed hash `mix` in the filter.
   void addToFilter(std::uint64_t mix);
 
+  // The word of the filter that holds the bits of mixed hash `mix`.
+  std::size_t filterWord(std::uint64_t mix) const;
+
   // Makes room for twice the names.
   void grow();
 
@@ -79,6 +83,12 @@ class RecordIndex {
 
   // Makes sure texts_ has room for the texts of `records` more records.
   void makeTextRoom(std::size_t records);
+
+  // A bit for each length that a name standing at `at` of a caller's name
+  // may have, with `remaining` bytes there and zero bytes after them: the
+  // lengths of the names taken in, up to `remaining`, less those that the
+  // filters of the names' first bytes turn away.
+  std::uint32_t lengthsAt(const char* at, std::size_t remaining) const;
 
   // False when no name taken in has the mixed hash `mix`; true when one
   // may.
@@ -107,6 +117,11 @@ class RecordIndex {
   // begins with: the texts of a call's name from a start whose pair is not
   // among them are not looked up beyond their first byte.
   std::vector<std::uint64_t> startPairs_ = std::vector<std::uint64_t>(1024);
+  // For each bucket of a hash of the first four bytes of a name, a bit for
+  // each length of the names taken in that begin with bytes of the bucket:
+  // the texts of a call's name of four bytes or more from a start are
+  // looked up only for those lengths.
+  std::vector<std::uint32_t> startQuads_;
   // The texts of the records taken in, one after another; the room beyond
   // textsSize_ is not written before it is needed, so that its pages cost
   // nothing until then.
