@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -13,11 +14,11 @@ namespace vextrel {
 namespace {
 
 constexpr std::uint64_t kNone = ~std::uint64_t{0};
-constexpr std::uint64_t kEmptySlot = ~std::uint64_t{0};
+constexpr std::uint64_t kEmptySlot = 0;
 
-// A slot keeps where texts_ holds a record in its low bits, below kTagBits
-// of the name's mixed hash; texts_ holds less than 1 TiB, so that no slot
-// in use is kEmptySlot.
+// A slot keeps where texts_ holds a record in its low kPlaceBits, below the
+// top bits of the name's mixed hash: texts_ holds less than 1 TiB. No
+// record's texts begin at 0, so that no slot in use is kEmptySlot.
 constexpr int kPlaceBits = 40;
 constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
 constexpr std::uint64_t kMostTexts = kPlaceMask;
@@ -150,7 +151,7 @@ RecordIndex::RecordIndex(std::uint64_t records)
       static_cast<std::size_t>(std::min(records, kMostReserved));
   // Room for a full-width name and city of each record, so the texts are
   // never copied as they grow; the pages never written cost nothing.
-  textsRoom_ = expected * kMostTextsPerRecord + kTextsSlack;
+  textsRoom_ = textsSize_ + expected * kMostTextsPerRecord + kTextsSlack;
   texts_.reset(new char[textsRoom_]);
   makeRoom(expected);
 }
@@ -313,9 +314,10 @@ std::size_t RecordIndex::filterWord(std::uint64_t mix) const {
 }
 
 void RecordIndex::grow() {
-  const std::vector<std::uint64_t> slots = std::move(slots_);
+  const ZeroWords slots = std::move(slots_);
   makeRoom(slots.size());
-  for (const std::uint64_t slot : slots) {
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const std::uint64_t slot = slots[i];
     if (slot == kEmptySlot) continue;
     const std::uint64_t at = placeInSlot(slot);
     const std::string_view name = nameAt(at);
@@ -329,8 +331,9 @@ void RecordIndex::makeRoom(std::size_t names) {
   // Slots at most half full; 16 filter bits per name, two of them set.
   std::size_t slots = kLeastSlots;
   while (slots < 2 * names) slots *= 2;
-  slots_.assign(slots, kEmptySlot);
-  nameBits_.assign(slots / 8, 0);
+  static_assert(kEmptySlot == 0, "the slots begin empty");
+  slots_ = ZeroWords(slots);
+  nameBits_ = ZeroWords(slots / 8);
 }
 
 void RecordIndex::makeTextRoom(std::size_t records) {
@@ -345,6 +348,17 @@ void RecordIndex::makeTextRoom(std::size_t records) {
   std::memcpy(texts.get(), texts_.get(), textsSize_);
   texts_ = std::move(texts);
   textsRoom_ = room;
+}
+
+RecordIndex::ZeroWords::ZeroWords(std::size_t count)
+    : words_(static_cast<std::uint64_t*>(
+          std::calloc(count, sizeof(std::uint64_t)))),
+      size_(count) {
+  if (words_ == nullptr) throw std::bad_alloc();
+}
+
+void RecordIndex::ZeroWords::Release::operator()(std::uint64_t* words) const {
+  std::free(words);
 }
 
 bool RecordIndex::mayHoldName(std::uint64_t mix) const {

@@ -45,6 +45,24 @@ class RecordIndex {
   std::optional<std::string_view> cityFor(std::string_view lowerName) const;
 
  private:
+  // Words that begin as zero, asked for from the host as such, so that
+  // fresh pages, zero already, are not written over first.
+  class ZeroWords {
+   public:
+    ZeroWords() = default;
+    explicit ZeroWords(std::size_t count);
+    std::uint64_t& operator[](std::size_t i) { return words_[i]; }
+    std::uint64_t operator[](std::size_t i) const { return words_[i]; }
+    std::size_t size() const { return size_; }
+
+   private:
+    struct Release {
+      void operator()(std::uint64_t* words) const;
+    };
+    std::unique_ptr<std::uint64_t[], Release> words_;
+    std::size_t size_ = 0;
+  };
+
   // A record of the addRecords() at hand, its texts already kept.
   struct Added {
     std::uint64_t mix;  // the mixed hash of its lower-cased name
@@ -105,10 +123,10 @@ class RecordIndex {
   // so that a search passes over most other names without reading their
   // texts; or kEmptySlot. The texts are kept in file order, so that the
   // later of two records is the one kept further on.
-  std::vector<std::uint64_t> slots_;
+  ZeroWords slots_;
   // Two bits per name hash: a filter that turns most texts of a call's
   // name away before the slots are searched.
-  std::vector<std::uint64_t> nameBits_;
+  ZeroWords nameBits_;
   // A bit for each length of the names taken in: texts of a call's name of
   // other lengths are not looked up.
   std::uint32_t nameLengths_ = 0;
@@ -126,7 +144,8 @@ class RecordIndex {
   // textsSize_ is not written before it is needed, so that its pages cost
   // nothing until then.
   std::unique_ptr<char[]> texts_;
-  std::size_t textsSize_ = 0;
+  // The first byte of texts_ is no record's, so that no slot in use is 0.
+  std::size_t textsSize_ = 1;
   std::size_t textsRoom_ = 0;
   // The records of the addRecords() at hand, kept to spare an allocation
   // for each run of records.
