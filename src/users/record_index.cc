@@ -129,10 +129,6 @@ bool holdsBit(const std::vector<std::uint64_t>& bits, std::size_t bit) {
   return (bits[bit / 64] >> (bit % 64) & 1) != 0;
 }
 
-void setBit(std::vector<std::uint64_t>& bits, std::size_t bit) {
-  bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
-}
-
 // The bucket of startQuads_ of a name that begins with the four bytes at
 // `bytes`: multiplied by an odd number, all of them reach its top bits.
 constexpr int kQuadBits = 14;
@@ -141,6 +137,34 @@ std::size_t quadOf(const char* bytes) {
   std::memcpy(&quad, bytes, sizeof quad);
   return static_cast<std::size_t>((quad * 0x9E3779B97F4A7C15ull) >>
                                   (64 - kQuadBits));
+}
+
+// Writes at `texts` the texts of `record`, the record with a name of
+// `nameLength` bytes and a city of `cityLength`: the two lengths, then the
+// name lower-cased, then the city. Gives the mixed hash of the name. Whole
+// blocks are written, the name's zero bytes past its end, the city with
+// whatever follows it in the record: up to kMostTextsPerRecord +
+// kTextsSlack bytes, of which the next record's texts, or nothing that is
+// read, go over what lies beyond its own.
+std::uint64_t keepTexts(const char* record, std::size_t nameLength,
+                        std::size_t cityLength, char* texts) {
+  static_assert(2 * kByteBlockSize > RecordIndex::kLongestName);
+  texts[0] = static_cast<char>(nameLength);
+  texts[1] = static_cast<char>(cityLength);
+  const char* kept = kKeptBytes.data() + 2 * kByteBlockSize - nameLength;
+  const char* name = record + kUserNameOffset;
+  const ByteBlock low = lowerBlock(loadBlock(name)) & loadBlock(kept);
+  const ByteBlock high = lowerBlock(loadBlock(name + kByteBlockSize)) &
+                         loadBlock(kept + kByteBlockSize);
+  std::memcpy(texts + kLengthBytes, &low, sizeof low);
+  std::memcpy(texts + kLengthBytes + kByteBlockSize, &high, sizeof high);
+  std::memcpy(texts + kLengthBytes + nameLength, record + kUserCityOffset,
+              2 * kByteBlockSize);
+  NameWords words;
+  static_assert(sizeof words == sizeof low + sizeof high);
+  std::memcpy(words.data(), &low, sizeof low);
+  std::memcpy(words.data() + 2, &high, sizeof high);
+  return mixed(hashOfWords(words));
 }
 
 }  // namespace
@@ -156,58 +180,8 @@ RecordIndex::RecordIndex(std::uint64_t records)
   makeRoom(expected);
 }
 
-void RecordIndex::addRecords(const char* records, std::size_t count) {
-  makeTextRoom(count);
-  added_.clear();
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = 0; i < count; ++i) {
-    const char* record = records + i * kUserRecordSize;
-    const UserRecord fields = parseUserRecord(record);
-    if (fields.name.empty()) continue;
-    const std::uint64_t at = textsSize_;
-    const std::uint64_t mix =
-        keepTexts(record, fields.name.size(), fields.city.size());
-    added_.push_back({mix, at});
-    __builtin_prefetch(&slots_[mix & mask]);
-    __builtin_prefetch(&nameBits_[filterWord(mix)]);
-  }
-  for (const Added& added : added_) addHashed(added);
-}
-
-std::uint64_t RecordIndex::keepTexts(const char* record, std::size_t nameLength,
-                                     std::size_t cityLength) {
-  // Whole blocks are written, the name's zero bytes past its end, the city
-  // with whatever follows it in the record; the next record's texts, or
-  // nothing that is read, go over what lies beyond.
-  static_assert(2 * kByteBlockSize > RecordIndex::kLongestName);
-  char* texts = texts_.get() + textsSize_;
-  texts[0] = static_cast<char>(nameLength);
-  texts[1] = static_cast<char>(cityLength);
-  const char* kept = kKeptBytes.data() + 2 * kByteBlockSize - nameLength;
-  const char* name = record + kUserNameOffset;
-  const ByteBlock low = lowerBlock(loadBlock(name)) & loadBlock(kept);
-  const ByteBlock high = lowerBlock(loadBlock(name + kByteBlockSize)) &
-                         loadBlock(kept + kByteBlockSize);
-  std::memcpy(texts + kLengthBytes, &low, sizeof low);
-  std::memcpy(texts + kLengthBytes + kByteBlockSize, &high, sizeof high);
-  std::memcpy(texts + kLengthBytes + nameLength, record + kUserCityOffset,
-              2 * kByteBlockSize);
-  textsSize_ += kLengthBytes + nameLength + cityLength;
-  nameLengths_ |= std::uint32_t{1} << nameLength;
-  // A name of one byte sets the pair of its byte and a zero byte, which
-  // only lets more texts through the filter.
-  setBit(startPairs_, pairBit(texts[kLengthBytes], texts[kLengthBytes + 1]));
-  // A name of fewer than four bytes sets a bucket of its bytes and zero
-  // bytes, which only lets more texts through.
-  startQuads_[quadOf(texts + kLengthBytes)] |= std::uint32_t{1} << nameLength;
-  NameWords words;
-  static_assert(sizeof words == sizeof low + sizeof high);
-  std::memcpy(words.data(), &low, sizeof low);
-  std::memcpy(words.data() + 2, &high, sizeof high);
-  return mixed(hashOfWords(words));
-}
-
-void RecordIndex::addHashed(const Added& added) {
+// Inline in the loop over the records.
+[[gnu::always_inline]] inline void RecordIndex::addHashed(const Added& added) {
   // The slots are searched from the hash on, up to an empty one.
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = added.mix & mask;
@@ -226,6 +200,47 @@ void RecordIndex::addHashed(const Added& added) {
   }
   slots_[slot] = slotValue(added.mix, added.at);
   addToFilter(added.mix);
+}
+
+void RecordIndex::addRecords(const char* records, std::size_t count) {
+  makeTextRoom(count);
+  // Within the room reserveRun() made, which the thread reading ahead
+  // relies on, this asks for no memory.
+  added_.resize(count);
+  // The members the loop changes, in locals: the texts' bytes, written as
+  // bytes, could otherwise be any of them, and each would be read again.
+  char* const texts = texts_.get();
+  std::size_t textsSize = textsSize_;
+  std::uint32_t nameLengths = nameLengths_;
+  std::uint64_t* const startPairs = startPairs_.data();
+  std::uint32_t* const startQuads = startQuads_.data();
+  Added* const added = added_.data();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t taken = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const char* record = records + i * kUserRecordSize;
+    const UserRecord fields = parseUserRecord(record);
+    if (fields.name.empty()) continue;
+    const std::size_t nameLength = fields.name.size();
+    char* const kept = texts + textsSize;
+    const std::uint64_t mix =
+        keepTexts(record, nameLength, fields.city.size(), kept);
+    nameLengths |= std::uint32_t{1} << nameLength;
+    // A name of one byte sets the pair of its byte and a zero byte, and a
+    // name of fewer than four bytes a bucket of its bytes and zero bytes,
+    // which only let more texts through the filters.
+    const std::size_t pair =
+        pairBit(kept[kLengthBytes], kept[kLengthBytes + 1]);
+    startPairs[pair / 64] |= std::uint64_t{1} << (pair % 64);
+    startQuads[quadOf(kept + kLengthBytes)] |= std::uint32_t{1} << nameLength;
+    added[taken++] = {mix, textsSize};
+    textsSize += kLengthBytes + nameLength + fields.city.size();
+    __builtin_prefetch(&slots_[mix & mask]);
+    __builtin_prefetch(&nameBits_[filterWord(mix)]);
+  }
+  textsSize_ = textsSize;
+  nameLengths_ = nameLengths;
+  for (std::size_t i = 0; i < taken; ++i) addHashed(added[i]);
 }
 
 std::optional<std::string_view> RecordIndex::cityFor(

@@ -69,13 +69,6 @@ class RecordIndex {
     std::uint64_t at;   // where texts_ holds it
   };
 
-  // Keeps the texts of `record`, the record with a name of `nameLength`
-  // bytes and a city of `cityLength`: the two lengths, then the name
-  // lower-cased, then the city. Notes the name's length and first bytes
-  // and gives its mixed hash.
-  std::uint64_t keepTexts(const char* record, std::size_t nameLength,
-                          std::size_t cityLength);
-
   // Takes in the record whose texts are `added`.
   void addHashed(const Added& added);
 
