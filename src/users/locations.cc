@@ -61,10 +61,10 @@ void forEachRunOfRecords(UserFile& file, std::uint64_t lastRecord, char* buffer,
 
 // Sets the city of `call` from the records in `index`.
 void locateCall(CallRecord& call, const RecordIndex& index) {
-  const Text lowerName = lowerText(call.name);
-  if (findText(lowerName, kOverrideName) != 0) {
+  const LowerCallerName name(call.name);
+  if (findText(name.text(), kOverrideName) != 0) {
     call.city = kOverrideCity;
-  } else if (const auto city = index.cityFor(lowerName)) {
+  } else if (const auto city = index.cityFor(name)) {
     call.city = *city;
   }
 }

@@ -243,21 +243,29 @@ void RecordIndex::addRecords(const char* records, std::size_t count) {
   for (std::size_t i = 0; i < taken; ++i) addHashed(added[i]);
 }
 
-std::optional<std::string_view> RecordIndex::cityFor(
-    std::string_view lowerName) const {
-  if (nameLengths_ == 0) return std::nullopt;
-  // The caller's name followed by zero bytes, so that the words of the text
-  // at any start of it are read whole.
-  constexpr std::size_t kPadding = sizeof(NameWords);
-  std::array<char, 256> shortCopy;
-  std::unique_ptr<char[]> longCopy;
-  char* name = shortCopy.data();
-  if (lowerName.size() > shortCopy.size() - kPadding) {
-    longCopy.reset(new char[lowerName.size() + kPadding]);
-    name = longCopy.get();
+LowerCallerName::LowerCallerName(std::string_view name) : size_(name.size()) {
+  if (name.size() > shortCopy_.size() - kPadding) {
+    longCopy_.reset(new char[name.size() + kPadding]);
+    bytes_ = longCopy_.get();
+  } else {
+    bytes_ = shortCopy_.data();
   }
-  std::memcpy(name, lowerName.data(), lowerName.size());
-  std::memset(name + lowerName.size(), 0, kPadding);
+  std::memcpy(bytes_, name.data(), name.size());
+  std::memset(bytes_ + name.size(), 0, kPadding);
+  // A block at a time, the last one into the zero bytes, which stay zero.
+  static_assert(kPadding >= kByteBlockSize);
+  for (std::size_t at = 0; at < name.size(); at += kByteBlockSize) {
+    const ByteBlock lower = lowerBlock(loadBlock(bytes_ + at));
+    std::memcpy(bytes_ + at, &lower, sizeof lower);
+  }
+}
+
+std::optional<std::string_view> RecordIndex::cityFor(
+    const LowerCallerName& callerName) const {
+  if (nameLengths_ == 0) return std::nullopt;
+  static_assert(LowerCallerName::kPadding >= sizeof(NameWords));
+  const std::string_view lowerName = callerName.text();
+  const char* name = lowerName.data();
   std::uint64_t latest = kNone;
   for (std::size_t start = 0; start < lowerName.size(); ++start) {
     const char* at = name + start;

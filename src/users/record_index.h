@@ -5,6 +5,7 @@
 #ifndef VEXTREL_USERS_RECORD_INDEX_H_
 #define VEXTREL_USERS_RECORD_INDEX_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,30 @@
 #include "users/user_file.h"
 
 namespace vextrel {
+
+// A caller's name lower-cased, as RecordIndex::cityFor() reads it: followed
+// by zero bytes, so that the words of eight bytes at any start of it are
+// read whole. Made once for each call.
+class LowerCallerName {
+ public:
+  explicit LowerCallerName(std::string_view name);
+  LowerCallerName(const LowerCallerName&) = delete;
+  LowerCallerName& operator=(const LowerCallerName&) = delete;
+
+  // The name with the letters A to Z made lower case, as lowerText() makes
+  // it.
+  std::string_view text() const { return {bytes_, size_}; }
+
+  // The zero bytes after the text.
+  static constexpr std::size_t kPadding = 32;
+
+ private:
+  // The bytes of most names; longer ones are kept in longCopy_.
+  std::array<char, 256> shortCopy_;
+  std::unique_ptr<char[]> longCopy_;
+  char* bytes_;
+  std::size_t size_;
+};
 
 class RecordIndex {
  public:
@@ -40,9 +65,9 @@ class RecordIndex {
   // slots they need are asked for from memory ahead, all at once.
   void addRecords(const char* records, std::size_t count);
 
-  // The city of the latest record whose name stands in `lowerName`, if any
+  // The city of the latest record whose name stands in `name`, if any
   // record's name does; valid until the next addRecords().
-  std::optional<std::string_view> cityFor(std::string_view lowerName) const;
+  std::optional<std::string_view> cityFor(const LowerCallerName& name) const;
 
  private:
   // Words that begin as zero, asked for from the host as such, so that

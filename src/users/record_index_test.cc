@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/user_records.h"
+#include "text/text.h"
 
 namespace vextrel {
 namespace {
@@ -50,9 +51,30 @@ std::optional<std::string> cityFromIndex(const std::vector<Record>& records,
                                          std::string_view callName) {
   RecordIndex index(roomFor);
   addRecords(index, records, 1);
-  const std::optional<std::string_view> city = index.cityFor(callName);
+  const std::optional<std::string_view> city =
+      index.cityFor(LowerCallerName(callName));
   if (!city) return std::nullopt;
   return std::string(*city);
+}
+
+// Every byte value at every place of a block, in names short enough for
+// the copy on the stack and too long for it.
+TEST(LowerCallerName, LowerCasesAsLowerTextDoes) {
+  for (const std::size_t length :
+       {0, 1, 15, 16, 17, 31, 32, 33, 224, 225, 300}) {
+    for (int first = 0; first < 256; first += 37) {
+      std::string name;
+      for (std::size_t i = 0; i < length; ++i) {
+        name += static_cast<char>((first + i * 11) % 256);
+      }
+      const LowerCallerName lower(name);
+      EXPECT_EQ(lower.text(), lowerText(name)) << length << " from " << first;
+      const char* after = lower.text().data() + length;
+      EXPECT_EQ(std::string(after, LowerCallerName::kPadding),
+                std::string(LowerCallerName::kPadding, '\0'))
+          << length << " from " << first;
+    }
+  }
 }
 
 TEST(RecordIndex, FindsTheLastRecordWhoseNameStandsInTheCallersName) {
@@ -158,7 +180,8 @@ TEST(RecordIndex, FindsNamesOfEveryLengthAndByte) {
     addRecords(index, records, static_cast<std::size_t>(round + 1));
     for (const Record& record : records) {
       const std::string callName = "\xFF" + lower(record.name) + "\x01";
-      const std::optional<std::string_view> found = index.cityFor(callName);
+      const std::optional<std::string_view> found =
+          index.cityFor(LowerCallerName(callName));
       std::vector<Record> lowered = records;
       for (Record& each : lowered) each.name = lower(each.name);
       ASSERT_EQ(found ? std::optional<std::string>(*found) : std::nullopt,
@@ -189,7 +212,8 @@ TEST(RecordIndex, AgreesWithTestingEveryRecordWhileItGrows) {
     addRecords(index, records, static_cast<std::size_t>(pick(1, 300)));
     for (int c = 0; c < 50; ++c) {
       const std::string callName = text(0, pick(0, 9) == 0 ? 60 : 12);
-      const std::optional<std::string_view> found = index.cityFor(callName);
+      const std::optional<std::string_view> found =
+          index.cityFor(LowerCallerName(callName));
       ASSERT_EQ(found ? std::optional<std::string>(*found) : std::nullopt,
                 cityRecordByRecord(records, callName))
           << "round " << round << ", caller \"" << callName << "\"";
