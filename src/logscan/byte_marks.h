@@ -78,15 +78,6 @@ class ByteMarks {
   // How many positions before `position` are marked.
   std::size_t countBefore(std::size_t position) const;
 
-  // The marks as words, the mark of position 64 * i + j as bit j of word
-  // i, for a pass over many of them; wordCount() words, at least one past
-  // the bytes marked, which hold no marks.
-  const std::uint64_t* words() const { return words_.data(); }
-  // The same words, for a pass that unmarks many positions at once, a word
-  // at a time.
-  std::uint64_t* words() { return words_.data(); }
-  std::size_t wordCount() const { return words_.size(); }
-
   // The first marked position at or after `from` and before `limit`, else
   // `limit`; `limit` is at most the size of the bytes marked.
   std::size_t next(std::size_t from, std::size_t limit) const {
