@@ -5,7 +5,10 @@ namespace vextrel {
 BlockWidth hostBlockWidth() {
 #if defined(VEXTREL_WIDE_BLOCKS)
   static const BlockWidth width =
-      __builtin_cpu_supports("avx2") ? BlockWidth::kWide : BlockWidth::kNarrow;
+      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+              __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")
+          ? BlockWidth::kWide
+          : BlockWidth::kNarrow;
   return width;
 #else
   return BlockWidth::kNarrow;

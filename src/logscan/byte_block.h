@@ -30,8 +30,11 @@
     !defined(__clang__) && defined(__OPTIMIZE__)
 #define VEXTREL_WIDE_BLOCKS 1
 // A function made for AVX2 that takes in every call it makes, down to the
-// block helpers below, so that their wide vectors never cross a call.
-#define VEXTREL_WIDE_PASS __attribute__((target("avx2"), flatten))
+// block helpers below, so that their wide vectors never cross a call; with
+// the bit instructions that every CPU with AVX2 has too (POPCNT, BMI1,
+// BMI2), which count and take apart the words of marks in one each.
+#define VEXTREL_WIDE_PASS \
+  __attribute__((target("avx2,popcnt,bmi,bmi2"), flatten))
 #endif
 
 // Inline into every caller: the helpers of a pass are made into each of its

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -42,11 +43,15 @@ class ByteMarks {
   // their own marks.
   void clear(std::size_t size);
 
-  // Unmarks each marked position for which `keep(position)` is false,
-  // asking for the positions in order; `keep` may unmark() a position it
-  // kept before. Inline as markInBulk.
+  // Unmarks each marked position for which `keep(position, endsBefore)`
+  // is false, asking for the positions in order and telling each how many
+  // positions of `ends`, the marks of the same bytes, are marked before it:
+  // two positions with the same count stand in one run of bytes that
+  // `ends` closes. The count is taken a word at a time, with no search.
+  // `keep` may unmark() a position it kept before. Inline as markInBulk.
   template <typename Keep>
-  __attribute__((always_inline)) void keepOnly(Keep keep);
+  __attribute__((always_inline)) void keepOnly(const ByteMarks& ends,
+                                               Keep keep);
 
   // Unmarks `position`, one of the bytes marked.
   void unmark(std::size_t position) {
@@ -135,16 +140,26 @@ inline void ByteMarks::markInBulk(std::string_view bytes, MarkWords markWords,
 }
 
 template <typename Keep>
-inline void ByteMarks::keepOnly(Keep keep) {
+inline void ByteMarks::keepOnly(const ByteMarks& ends, Keep keep) {
   // `keep` changes marks, never their number, so the words stay where they
   // are: taken once, not again after each call.
   std::uint64_t* const words = words_.data();
+  const std::uint64_t* const endWords = ends.words_.data();
   const std::size_t count = words_.size();
+  assert(ends.words_.size() == count);
+  std::size_t endsBefore = 0;
   for (std::size_t word = 0; word < count; ++word) {
+    const std::uint64_t endBits = endWords[word];
     for (std::uint64_t bits = words[word]; bits != 0; bits &= bits - 1) {
       const int bit = std::countr_zero(bits);
-      if (!keep(word * 64 + bit)) words[word] &= ~(std::uint64_t{1} << bit);
+      const std::uint64_t before = (std::uint64_t{1} << bit) - 1;
+      const std::size_t endsInWord =
+          static_cast<std::size_t>(std::popcount(endBits & before));
+      if (!keep(word * 64 + bit, endsBefore + endsInWord)) {
+        words[word] &= ~(std::uint64_t{1} << bit);
+      }
     }
+    endsBefore += static_cast<std::size_t>(std::popcount(endBits));
   }
 }
 

@@ -122,8 +122,10 @@ TEST(ByteMarks, KeepOnlyUnmarksThePositionsItIsToldTo) {
   for (const std::size_t at : {0, 5, 63, 64, 65, 130, 299}) bytes[at] = '\r';
   ByteMarks marks;
   testing::markByte(marks, bytes, '\r');
+  ByteMarks noEnds;
+  testing::markByte(noEnds, bytes, '\0');
   std::vector<std::size_t> asked;
-  marks.keepOnly([&](std::size_t at) {
+  marks.keepOnly(noEnds, [&](std::size_t at, std::size_t) {
     asked.push_back(at);
     return at % 5 == 0;
   });
@@ -139,8 +141,10 @@ TEST(ByteMarks, KeepOnlyLetsAPositionUnmarkOneKeptBefore) {
   testing::markByte(marks, bytes, '\r');
   // Each position replaces the one kept before it, in its own word or an
   // earlier one, except 200, which is dropped itself.
+  ByteMarks noEnds;
+  testing::markByte(noEnds, bytes, '\0');
   std::size_t kept = bytes.size();
-  marks.keepOnly([&](std::size_t at) {
+  marks.keepOnly(noEnds, [&](std::size_t at, std::size_t) {
     if (at == 200) return false;
     if (kept != bytes.size() && at != 64) marks.unmark(kept);
     kept = at;
@@ -148,6 +152,28 @@ TEST(ByteMarks, KeepOnlyLetsAPositionUnmarkOneKeptBefore) {
   });
   EXPECT_EQ(markedBefore(marks, bytes.size()),
             (std::vector<std::size_t>{63, 299}));
+}
+
+TEST(ByteMarks, KeepOnlyTellsHowManyEndsStandBefore) {
+  std::mt19937 random(13);
+  for (const std::size_t size : kSizes) {
+    const std::string bytes = randomBytes(random, size, "kk\r\rxyzxyz");
+    ByteMarks places;
+    ByteMarks ends;
+    testing::markByte(places, bytes, 'k');
+    testing::markByte(ends, bytes, '\r');
+    std::vector<std::size_t> asked;
+    std::vector<std::size_t> kept;
+    places.keepOnly(ends, [&](std::size_t at, std::size_t endsBefore) {
+      asked.push_back(at);
+      EXPECT_EQ(endsBefore, ends.countBefore(at)) << "size " << size;
+      if (endsBefore % 2 != 0) return false;
+      kept.push_back(at);
+      return true;
+    });
+    EXPECT_EQ(asked, positionsOf(bytes, 'k')) << "size " << size;
+    EXPECT_EQ(markedBefore(places, bytes.size()), kept) << "size " << size;
+  }
 }
 
 }  // namespace

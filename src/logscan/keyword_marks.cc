@@ -331,27 +331,26 @@ VEXTREL_BLOCK_INLINE void markPlaces(std::string_view bytes,
   const std::size_t mostValues = bytes.size() / kShortestKeyword + 2;
   if (marks.values.size() < mostValues) marks.values.resize(mostValues);
   std::uint32_t* value = marks.values.data();
-  // The place kept last, the kind of its keyword, and the CR after it.
+  // The place kept last, the kind of its keyword, and the CRs before it.
   std::size_t kept = kNoPlace;
   LineKind keptKind = LineKind::kIgnored;
-  std::size_t keptLineEnd = 0;
-  marks.places.keepOnly([&](std::size_t place) {
+  std::size_t keptRun = kNoPlace;
+  marks.places.keepOnly(lineEnds, [&](std::size_t place, std::size_t run) {
     const LineKind kind = place + kPatternSize <= bytes.size()
                               ? kindOfPlace<Block>(bytes.data() + place)
                               : keywordAt(bytes, place);
     if (kind == LineKind::kIgnored) return false;
-    if (place < keptLineEnd) {
+    if (run == keptRun) {
       // Of the keywords before one CR only the first of the kind that
       // comes first tells the line.
       if (kind >= keptKind) return false;
       marks.places.unmark(kept);
       --value;
-    } else {
-      keptLineEnd = lineEnds.next(place, bytes.size());
     }
     *value++ = placeValue(place, kind);
     kept = place;
     keptKind = kind;
+    keptRun = run;
     return true;
   });
   *value = kNoMorePlaces;
