@@ -109,51 +109,65 @@ VEXTREL_BLOCK_INLINE std::uint64_t markWord(const char* bytes) {
 }
 
 #if defined(VEXTREL_WIDE_BLOCKS)
-// The first three bytes of each keyword, once: the wide blocks tell them
-// exactly, each a bit of its own, by the two halves of each byte.
-constexpr std::size_t kPrefixSize = 3;
+// The bytes of each keyword that the wide blocks tell exactly, each
+// keyword's pair a bit of its own, by the two halves of each byte: its
+// first and its third. In the log these two let through hardly more places
+// than the first three bytes would, for a third fewer lookups.
+constexpr std::array<std::size_t, 2> kFilterBytes = {0, 2};
 
-constexpr bool samePrefix(std::string_view a, std::string_view b) {
-  return a.substr(0, kPrefixSize) == b.substr(0, kPrefixSize);
+constexpr bool sameFilterBytes(std::string_view a, std::string_view b) {
+  return std::all_of(kFilterBytes.begin(), kFilterBytes.end(),
+                     [&](std::size_t at) { return a[at] == b[at]; });
 }
 
-// True when no keyword before number `index` has its prefix.
-constexpr bool firstOfItsPrefix(std::size_t index) {
+// True when no keyword before number `index` has its filter bytes.
+constexpr bool firstOfItsFilterBytes(std::size_t index) {
   for (std::size_t earlier = 0; earlier < index; ++earlier) {
-    if (samePrefix(kKeywords[earlier].text, kKeywords[index].text)) {
+    if (sameFilterBytes(kKeywords[earlier].text, kKeywords[index].text)) {
       return false;
     }
   }
   return true;
 }
 
-constexpr std::size_t kPrefixCount = [] {
+constexpr std::size_t kFilterCount = [] {
   std::size_t count = 0;
   for (std::size_t i = 0; i < kKeywords.size(); ++i) {
-    count += firstOfItsPrefix(i);
+    count += firstOfItsFilterBytes(i);
   }
   return count;
 }();
 
-static_assert(kPrefixCount <= 8, "a bit of a byte for each keyword prefix");
+static_assert(kFilterCount <= 8, "a bit of a byte for each keyword's pair");
+static_assert(std::all_of(kKeywords.begin(), kKeywords.end(),
+                          [](const Keyword& keyword) {
+                            return std::all_of(
+                                kFilterBytes.begin(), kFilterBytes.end(),
+                                [&](std::size_t at) {
+                                  return static_cast<unsigned char>(
+                                             keyword.text[at]) < 0x80;
+                                });
+                          }),
+              "the filter bytes of every keyword are below 0x80");
 
-// For each byte of the prefixes: the bits of the prefixes whose byte there
+// For each filter byte: the bits of the keywords' pairs whose byte there
 // has each high half (the first 16 bytes, written twice) and each low half
-// (the next 16, written twice). A byte is that of prefix p where the bit
-// of p is set in both.
+// (the next 16, written twice). A byte is that of pair p where the bit of
+// p is set in both.
 struct NibbleTables {
-  std::array<std::array<std::uint8_t, 32>, kPrefixSize> high{};
-  std::array<std::array<std::uint8_t, 32>, kPrefixSize> low{};
+  std::array<std::array<std::uint8_t, 32>, kFilterBytes.size()> high{};
+  std::array<std::array<std::uint8_t, 32>, kFilterBytes.size()> low{};
 };
 
 constexpr NibbleTables kNibbleTables = [] {
   NibbleTables tables;
-  std::size_t prefix = 0;
+  std::size_t pair = 0;
   for (std::size_t i = 0; i < kKeywords.size(); ++i) {
-    if (!firstOfItsPrefix(i)) continue;
-    const std::uint8_t bit = static_cast<std::uint8_t>(1u << prefix++);
-    for (std::size_t at = 0; at < kPrefixSize; ++at) {
-      const auto byte = static_cast<unsigned char>(kKeywords[i].text[at]);
+    if (!firstOfItsFilterBytes(i)) continue;
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << pair++);
+    for (std::size_t at = 0; at < kFilterBytes.size(); ++at) {
+      const auto byte =
+          static_cast<unsigned char>(kKeywords[i].text[kFilterBytes[at]]);
       for (const std::size_t half : {0, 16}) {
         tables.high[at][half + (byte >> 4)] |= bit;
         tables.low[at][half + (byte & 0x0F)] |= bit;
@@ -164,23 +178,23 @@ constexpr NibbleTables kNibbleTables = [] {
 }();
 
 // markWord with wide blocks: the places of the 64 from `bytes` where the
-// first three bytes of a keyword stand, which reads the 66 bytes from
-// `bytes`.
+// filter bytes of a keyword stand, which reads the 66 bytes from `bytes`.
 VEXTREL_BLOCK_INLINE std::uint64_t markWideWord(const char* bytes) {
   return markBlocks<WideBlock>(bytes, [](const char* at) VEXTREL_BLOCK_LAMBDA {
     const WideBlock lowHalf = blockOf<WideBlock>(0x0F);
-    WideBlock prefixes = blockOf<WideBlock>(static_cast<char>(0xFF));
-    for (std::size_t i = 0; i < kPrefixSize; ++i) {
-      const WideBlock block = loadBlock<WideBlock>(at + i);
+    WideBlock pairs = blockOf<WideBlock>(static_cast<char>(0xFF));
+    for (std::size_t i = 0; i < kFilterBytes.size(); ++i) {
+      const WideBlock block = loadBlock<WideBlock>(at + kFilterBytes[i]);
       const auto* high =
           reinterpret_cast<const char*>(kNibbleTables.high[i].data());
       const auto* low =
           reinterpret_cast<const char*>(kNibbleTables.low[i].data());
-      prefixes &=
-          lookUpBytes(loadBlock<WideBlock>(high), (block >> 4) & lowHalf) &
-          lookUpBytes(loadBlock<WideBlock>(low), block & lowHalf);
+      // The lookup takes a byte's low half by itself, or gives 0 for a
+      // byte with its high bit set, which no keyword's byte has.
+      pairs &= lookUpBytes(loadBlock<WideBlock>(high), (block >> 4) & lowHalf) &
+               lookUpBytes(loadBlock<WideBlock>(low), block);
     }
-    return ~bitsOf(equalBytes(prefixes, WideBlock{}));
+    return ~bitsOf(equalBytes(pairs, WideBlock{}));
   });
 }
 #endif
@@ -331,9 +345,7 @@ VEXTREL_BLOCK_INLINE void markPlaces(std::string_view bytes,
   const std::size_t mostValues = bytes.size() / kShortestKeyword + 2;
   if (marks.values.size() < mostValues) marks.values.resize(mostValues);
   std::uint32_t* value = marks.values.data();
-  // The place kept last, the kind of its keyword, and the CRs before it.
-  std::size_t kept = kNoPlace;
-  LineKind keptKind = LineKind::kIgnored;
+  // The CRs before the place kept last, whose value is the last written.
   std::size_t keptRun = kNoPlace;
   marks.places.keepOnly(lineEnds, [&](std::size_t place, std::size_t run) {
     const LineKind kind = place + kPatternSize <= bytes.size()
@@ -343,13 +355,11 @@ VEXTREL_BLOCK_INLINE void markPlaces(std::string_view bytes,
     if (run == keptRun) {
       // Of the keywords before one CR only the first of the kind that
       // comes first tells the line.
-      if (kind >= keptKind) return false;
-      marks.places.unmark(kept);
+      if (kind >= kindOfValue(value[-1])) return false;
+      marks.places.unmark(placeOfValue(value[-1]));
       --value;
     }
     *value++ = placeValue(place, kind);
-    kept = place;
-    keptKind = kind;
     keptRun = run;
     return true;
   });

@@ -411,7 +411,7 @@ TEST(MarkKeywordPlaces, AgreesWithTheKeywordsOnRandomBytes) {
   pieces.emplace_back("\0"s);
   // Bytes that are keyword bytes but for their high bit.
   for (const std::string_view piece :
-       {"\xECog", "\xC4ow", "l\xEFg", "Lo\xF3", "\xD5pl",
+       {"\xECog", "\xC4ow", "l\xEFg", "lo\xE7", "Lo\xF3", "Do\xF7", "\xD5pl",
         "\xCE"
         "EW",
         "\xC9nc"}) {
