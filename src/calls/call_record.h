@@ -2,6 +2,8 @@
 #ifndef VEXTREL_CALLS_CALL_RECORD_H_
 #define VEXTREL_CALLS_CALL_RECORD_H_
 
+#include <cstdint>
+
 #include "text/text.h"
 
 namespace vextrel {
@@ -27,6 +29,12 @@ struct CallRecord {
 // True for a call that gets no row and counts no minutes: it never logged
 // off, or it failed its password exactly three times.
 bool isSkippedCall(const CallRecord& call);
+
+// `count`, one of a call's counters, after `more` more lines that add 1 to
+// it each, added at once: exactly what adding 1 that many times gives, as
+// single precision holds every whole number up to 2^24 and 2^24 + 1 is 2^24
+// again, so a counter stops there.
+float addedToCount(float count, std::uint64_t more);
 
 }  // namespace vextrel
 

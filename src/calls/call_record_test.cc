@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace vextrel {
@@ -26,6 +27,25 @@ TEST(IsSkippedCall, SkipsCallsWithoutLogoffOrWithExactlyThreeBadPasswords) {
         << "logoff \"" << c.logoffTime << "\", bad passwords "
         << c.badPasswords;
   }
+}
+
+TEST(AddedToCount, GivesWhatAddingOneAtATimeGives) {
+  struct Case {
+    float count;
+    std::uint64_t more;
+  };
+  const std::vector<Case> cases = {
+      {0, 0},          {0, 1},          {3, 5},         {16777000, 215},
+      {16777000, 216}, {16777000, 217}, {16777215, 1},  {16777215, 2},
+      {16777216, 1},   {16777216, 0},   {16777200, 40},
+  };
+  for (const Case& c : cases) {
+    float oneAtATime = c.count;
+    for (std::uint64_t i = 0; i < c.more; ++i) oneAtATime += 1;
+    EXPECT_EQ(addedToCount(c.count, c.more), oneAtATime)
+        << c.count << " + " << c.more;
+  }
+  EXPECT_EQ(addedToCount(5, std::uint64_t{1} << 40), 16777216.0f);
 }
 
 }  // namespace

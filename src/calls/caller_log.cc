@@ -27,6 +27,10 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
 
 constexpr double kMinutesPerDay = 1440;
 
+// The number of kinds of line.
+constexpr std::size_t kLineKindCount =
+    static_cast<std::size_t>(LineKind::kIgnored) + 1;
+
 // The length of todayText: "MM-DD-YYYY".
 constexpr std::size_t kTodayTextLength = 10;
 
@@ -74,6 +78,9 @@ struct Scan {
   // The name of the last month that a logon line's month digits named.
   std::string_view lastMonthName = {};
   PendingLogoff logoff = {};
+  // The activity lines read for the current call since it was last settled,
+  // by kind.
+  std::array<std::uint64_t, kLineKindCount> activity = {};
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -195,6 +202,35 @@ bool keepDateOfLogon(std::string_view dateBytes, Scan& scan) {
   return scan.lastDatedToday;
 }
 
+// Counts an activity line of `kind` for the current call. A count kept
+// apart and added at once, with no branch on the kind, spares the scan's
+// loop both a branch that the log's lines decide and the wait of each
+// addition to a counter of the call for the one before. Inline into the
+// scan's loop, where most lines read are activity lines.
+inline __attribute__((always_inline)) void countActivity(LineKind kind,
+                                                         Scan& scan) {
+  ++scan.activity[static_cast<std::size_t>(kind)];
+}
+
+// Adds the activity counted for the current call to it.
+void settleActivity(Scan& scan) {
+  const auto counted = [&scan](LineKind kind) {
+    return scan.activity[static_cast<std::size_t>(kind)];
+  };
+  CallRecord& call = scan.table.currentCall();
+  call.downloads = addedToCount(call.downloads, counted(LineKind::kDownload));
+  call.uploads = addedToCount(call.uploads, counted(LineKind::kUpload));
+  call.messages = addedToCount(call.messages, counted(LineKind::kMessage));
+  if (counted(LineKind::kNewUser) > 0) call.newUserFlag = "N";
+  call.newUsers = addedToCount(call.newUsers, counted(LineKind::kNewUser));
+  if (counted(LineKind::kCarrierLoss) > 0) call.dropFlag = "D";
+  call.carrierDrops =
+      addedToCount(call.carrierDrops, counted(LineKind::kCarrierLoss));
+  call.badPasswords =
+      addedToCount(call.badPasswords, counted(LineKind::kBadPassword));
+  scan.activity.fill(0);
+}
+
 // Sets the logoff time and minutes of the current call from the last
 // logoff line read for it, if any.
 void settleLogoff(Scan& scan) {
@@ -215,6 +251,7 @@ void settleLogoff(Scan& scan) {
 // `keyword`.
 void openCall(std::string_view line, long keyword, Scan& scan) {
   settleLogoff(scan);
+  settleActivity(scan);
   // The name ends one character before the keyword; a keyword at the very
   // start leaves no name.
   const long nameLength = keyword >= 2 ? keyword - 2 : 0;
@@ -237,39 +274,6 @@ void keepLogoffTime(std::string_view time, Scan& scan) {
   scan.logoff.pending = true;
 }
 
-// Adds an activity line of `kind` to `call`. Inline into the scan's loop,
-// where most lines read are activity lines.
-inline __attribute__((always_inline)) void addActivity(LineKind kind,
-                                                       CallRecord& call) {
-  switch (kind) {
-    case LineKind::kDownload:
-      call.downloads += 1;
-      break;
-    case LineKind::kUpload:
-      call.uploads += 1;
-      break;
-    case LineKind::kMessage:
-      call.messages += 1;
-      break;
-    case LineKind::kNewUser:
-      call.newUserFlag = "N";
-      call.newUsers += 1;
-      break;
-    case LineKind::kCarrierLoss:
-      call.dropFlag = "D";
-      call.carrierDrops += 1;
-      break;
-    case LineKind::kBadPassword:
-      call.badPasswords += 1;
-      break;
-    case LineKind::kSeparator:
-    case LineKind::kLogon:
-    case LineKind::kLogoff:
-    case LineKind::kIgnored:
-      break;
-  }
-}
-
 void handleLine(std::string_view line, const LineClass& lineClass, Scan& scan) {
   const long keyword = lineClass.keywordPosition;
   if (lineClass.kind == LineKind::kLogon) {
@@ -281,7 +285,7 @@ void handleLine(std::string_view line, const LineClass& lineClass, Scan& scan) {
     keepLogoffTime(fieldAt(line, keyword + kLogoffTimeOffset, kTimeLength),
                    scan);
   } else {
-    addActivity(lineClass.kind, scan.table.currentCall());
+    countActivity(lineClass.kind, scan);
   }
 }
 
@@ -443,19 +447,19 @@ void scanCallerLines(ByteSource& source, const TodaySource& today,
         passing = false;
       }
     }
-    if (!passing && log.readPlainLines(
-                        [&scan](const CallerLogReader::PlainFieldLine& line) {
-                          handlePlainLine(line, scan);
-                        },
-                        [&scan](LineKind kind) {
-                          addActivity(kind, scan.table.currentCall());
-                        })) {
+    if (!passing &&
+        log.readPlainLines(
+            [&scan](const CallerLogReader::PlainFieldLine& line) {
+              handlePlainLine(line, scan);
+            },
+            [&scan](LineKind kind) { countActivity(kind, scan); })) {
       continue;
     }
     const LogLine line = log.readLine();
     handleLine(line.text, line.lineClass, scan);
   }
   settleLogoff(scan);
+  settleActivity(scan);
   keepLogDate(scan);
 }
 
