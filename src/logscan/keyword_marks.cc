@@ -248,62 +248,71 @@ constexpr std::array<Pattern, kKeywords.size() + 1> kPatterns = [] {
   return patterns;
 }();
 
-// Keywords that start alike are told apart by the first byte where they
-// differ. For each first byte: the pattern of the first keyword that starts
-// with it, and of another one, told by its byte at `at`, looked up by
-// whether that byte is `otherByte`: without a branch, as "logged on" and
-// "logged off" lines come in no order a CPU could foresee.
-struct PatternChoice {
-  std::array<std::uint8_t, 2> patterns = {kNoPattern, kNoPattern};
-  std::uint8_t at = 0;
-  char otherByte = 0;
+// The one pair of keywords that start with the same byte, "logged on" and
+// "logged off": the byte where they first differ, and that of the second.
+struct SharedStart {
+  std::size_t first = kNoPattern;
+  std::size_t second = kNoPattern;
+  std::size_t at = 0;
+  char secondByte = 0;
 };
 
-constexpr std::array<PatternChoice, 256> kChoices = [] {
-  std::array<PatternChoice, 256> choices{};
+constexpr SharedStart kSharedStart = [] {
+  SharedStart shared;
   for (std::size_t i = 0; i < kKeywords.size(); ++i) {
-    const std::string_view text = kKeywords[i].text;
-    PatternChoice& choice = choices[static_cast<unsigned char>(text[0])];
-    if (choice.patterns[0] == kNoPattern) {
-      choice.patterns[0] = static_cast<std::uint8_t>(i);
-      continue;
+    for (std::size_t j = i + 1; j < kKeywords.size(); ++j) {
+      const std::string_view a = kKeywords[i].text;
+      const std::string_view b = kKeywords[j].text;
+      if (a[0] != b[0]) continue;
+      std::size_t at = 0;
+      while (a[at] == b[at]) ++at;
+      shared = {i, j, at, b[at]};
     }
-    const std::string_view first = kKeywords[choice.patterns[0]].text;
-    std::size_t at = 0;
-    while (first[at] == text[at]) ++at;
-    choice.patterns[1] = static_cast<std::uint8_t>(i);
-    choice.at = static_cast<std::uint8_t>(at);
-    choice.otherByte = text[at];
   }
-  // A byte that starts one keyword picks it either way, so no test is
-  // needed for whether there is another.
-  for (PatternChoice& choice : choices) {
-    if (choice.patterns[1] == kNoPattern)
-      choice.patterns[1] = choice.patterns[0];
-  }
-  return choices;
+  return shared;
 }();
 
 static_assert(
     [] {
-      for (const Keyword& keyword : kKeywords) {
-        int sharing = 0;
-        for (const Keyword& other : kKeywords) {
-          sharing += other.text[0] == keyword.text[0];
+      int pairs = 0;
+      for (std::size_t i = 0; i < kKeywords.size(); ++i) {
+        for (std::size_t j = i + 1; j < kKeywords.size(); ++j) {
+          pairs += kKeywords[i].text[0] == kKeywords[j].text[0];
         }
-        if (sharing > 2) return false;
       }
-      return true;
+      return pairs == 1 && kSharedStart.at < kPatternSize;
     }(),
-    "no more than two keywords start with the same byte");
+    "one pair of keywords starts with the same byte");
+
+// For each first byte of a place, the pattern of its keyword, looked up by
+// whether the place's byte at kSharedStart.at is that of the second of the
+// pair: without a branch, as "logged on" and "logged off" lines come in no
+// order a CPU could foresee, and with the place's bytes alone, so that the
+// lookup waits for no other.
+constexpr std::array<std::array<std::uint8_t, 2>, 256> kPatternOf = [] {
+  std::array<std::array<std::uint8_t, 2>, 256> patterns{};
+  for (auto& choice : patterns) choice = {kNoPattern, kNoPattern};
+  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
+    const auto first = static_cast<unsigned char>(kKeywords[i].text[0]);
+    const auto pattern = static_cast<std::uint8_t>(i);
+    if (i == kSharedStart.first) {
+      patterns[first][0] = pattern;
+    } else if (i == kSharedStart.second) {
+      patterns[first][1] = pattern;
+    } else {
+      patterns[first] = {pattern, pattern};
+    }
+  }
+  return patterns;
+}();
 
 // keywordAt for the place `at`, which has kPatternSize bytes after it,
 // compared through blocks of `Block`.
 template <typename Block>
 VEXTREL_BLOCK_INLINE LineKind kindOfPlace(const char* at) {
-  const PatternChoice& choice = kChoices[static_cast<unsigned char>(*at)];
   const Pattern& pattern =
-      kPatterns[choice.patterns[at[choice.at] == choice.otherByte]];
+      kPatterns[kPatternOf[static_cast<unsigned char>(*at)]
+                          [at[kSharedStart.at] == kSharedStart.secondByte]];
   std::uint32_t equal = 0;
   for (std::size_t i = 0; i < kPatternSize; i += sizeof(Block)) {
     equal |= bitsOf(equalBytes(loadBlock<Block>(at + i),
