@@ -60,29 +60,6 @@ struct DateBytes {
   }
 };
 
-// What the scan carries from line to line.
-struct Scan {
-  CallTable& table;
-  LogDate& logDate;
-  const TodaySource& today;
-  float lastLogonMinute = 0;
-  // The last date today() gave, and the same date in the form of a log
-  // date: "MM-DD-YY" of "MM-DD-YYYY".
-  Text lastToday = {};
-  Text todayAsLogDate = {};
-  // The bytes from the month to the year of the last logon line, and
-  // whether it was dated today; the log date is made of them at the end.
-  bool anyLogon = false;
-  DateBytes lastDate = {};
-  bool lastDatedToday = false;
-  // The name of the last month that a logon line's month digits named.
-  std::string_view lastMonthName = {};
-  PendingLogoff logoff = {};
-  // The activity lines read for the current call since it was last settled,
-  // by kind.
-  std::array<std::uint64_t, kLineKindCount> activity = {};
-};
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // a == b for the short texts of dates, those of todayText and of a logon
@@ -104,16 +81,6 @@ std::string_view fieldAt(std::string_view line, long start, long length) {
   const std::size_t offset = static_cast<std::size_t>(start - 1);
   if (offset >= line.size()) return {};
   return line.substr(offset, static_cast<std::size_t>(length));
-}
-
-// The name of the month whose digits are "01" to "12", else empty.
-std::string_view monthNameOf(std::string_view digits) {
-  if (digits.size() != 2 || !isDigit(digits[0]) || !isDigit(digits[1])) {
-    return {};
-  }
-  const int month = (digits[0] - '0') * 10 + (digits[1] - '0');
-  if (month < 1 || month > 12) return {};
-  return kMonthNames[static_cast<std::size_t>(month - 1)];
 }
 
 // The month, day and year digits of `dateBytes`, the bytes of a logon line
@@ -152,54 +119,144 @@ std::uint64_t wordAt(const char* at) {
   return word;
 }
 
-// True when `dateBytes`, the bytes of a logon line from its month to its
-// year, are month + "-" + day + "-" + year of `expected`: datesEqual of
-// their digits, a whole date compared at once.
-bool isDate(std::string_view dateBytes, std::string_view expected) {
-  static_assert(kDateLength == sizeof(std::uint64_t));
-  if (dateBytes.size() != kDateLength || expected.size() != kDateLength) {
-    return datesEqual(digitsOf(dateBytes), expected);
+// Today's date in the form of a logon line's date, "MM-DD-YY" of todayText
+// "MM-DD-YYYY", which the logon lines' dates are compared with.
+class TodayAsLogDate {
+ public:
+  // Takes `today`, todayText, unless it is the text taken last. Not
+  // inline: the date seldom changes, and the scan's loop stays small.
+  __attribute__((noinline)) void take(std::string_view today) {
+    if (taken_ && sameDateText(today, today_)) return;
+    taken_ = true;
+    today_.assign(today);
+    text_ = joinText(leftText(today, 6), rightText(today, 2));
+    whole_ = text_.size() == kDateLength && text_[2] == '-' && text_[5] == '-';
+    word_ = whole_ ? wordAt(text_.data()) : 0;
   }
-  // The month, day and year bytes; those between them are not compared.
-  constexpr std::array<unsigned char, kDateLength> kDigitBytes = {
-      0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0xFF};
-  std::uint64_t digits;
-  std::memcpy(&digits, kDigitBytes.data(), sizeof digits);
-  return ((wordAt(dateBytes.data()) ^ wordAt(expected.data())) & digits) == 0 &&
-         expected[2] == '-' && expected[5] == '-';
-}
+
+  // True when `dateBytes`, the bytes of a logon line from its month to its
+  // year, are month + "-" + day + "-" + year of the date taken: datesEqual
+  // of their digits, a whole date compared as one word.
+  bool holds(std::string_view dateBytes) const {
+    static_assert(kDateLength == sizeof(std::uint64_t));
+    if (dateBytes.size() != kDateLength) {
+      return datesEqual(digitsOf(dateBytes), text_);
+    }
+    // The month, day and year bytes; those between them are not compared.
+    constexpr std::array<unsigned char, kDateLength> kDigitBytes = {
+        0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0xFF};
+    std::uint64_t digits;
+    std::memcpy(&digits, kDigitBytes.data(), sizeof digits);
+    return whole_ && ((wordAt(dateBytes.data()) ^ word_) & digits) == 0;
+  }
+
+ private:
+  bool taken_ = false;
+  Text today_;
+  Text text_;
+  // text_ is a whole date, "MM-DD-YY", and word_ its bytes.
+  bool whole_ = false;
+  std::uint64_t word_ = 0;
+};
+
+// Today's date for the scan, read anew at each logon line it reads: from
+// the clock, which the scan holds itself, or from a TodaySource.
+class ScanToday {
+ public:
+  // Today's date by the clock.
+  ScanToday() = default;
+  // Today's date as `source` gives it.
+  explicit ScanToday(const TodaySource& source) : source_(&source) {}
+
+  // Today's date now. Inline: asked at each logon line, where the clock's
+  // second is all that is compared while it stays the same.
+  const TodayAsLogDate& now() {
+    if (source_ != nullptr || clock_.dateChanged()) readAnew();
+    return date_;
+  }
+
+ private:
+  // Takes the date from the source, or the clock's new one.
+  __attribute__((noinline)) void readAnew() {
+    if (source_ != nullptr) {
+      date_.take((*source_)());
+    } else {
+      date_.take(dateText(clock_.date()));
+    }
+  }
+
+  const TodaySource* source_ = nullptr;
+  DayClock clock_;
+  TodayAsLogDate date_;
+};
+
+// What the scan carries from line to line.
+struct Scan {
+  CallTable& table;
+  LogDate& logDate;
+  ScanToday& today;
+  float lastLogonMinute = 0;
+  // The bytes from the month to the year of the last logon line; the log
+  // date is made of them at the end.
+  bool anyLogon = false;
+  DateBytes lastDate = {};
+  // The last month, 1 to 12, that a logon line's month digits named; 0
+  // while none did.
+  unsigned lastMonth = 0;
+  PendingLogoff logoff = {};
+  // The activity lines read for the current call since it was last settled,
+  // by kind.
+  std::array<std::uint64_t, kLineKindCount> activity = {};
+};
 
 // The log date of the last logon line the scan read.
 void keepLogDate(const Scan& scan) {
   if (!scan.anyLogon) return;
   const DateDigits digits = digitsOf(scan.lastDate.text());
   scan.logDate.monthDigits = digits.month;
-  if (!scan.lastMonthName.empty()) scan.logDate.monthName = scan.lastMonthName;
+  if (scan.lastMonth != 0) {
+    scan.logDate.monthName = kMonthNames[scan.lastMonth - 1];
+  }
   scan.logDate.dayDigits = digits.day;
   scan.logDate.yearDigits = digits.year;
 }
 
-// Keeps the date of a logon line, `dateBytes` (as fieldAt gives them), and
-// tells whether it is today, read in the century of today.
-bool keepDateOfLogon(std::string_view dateBytes, Scan& scan) {
-  const std::string_view today = scan.today();
-  const bool sameToday = sameDateText(today, scan.lastToday);
-  if (!sameToday) {
-    scan.todayAsLogDate = joinText(leftText(today, 6), rightText(today, 2));
-    scan.lastToday.assign(today);
-  }
-  // Most logon lines carry the date of the one before, which the log date
-  // holds already.
-  if (sameToday && scan.anyLogon &&
-      sameDateText(dateBytes, scan.lastDate.text())) {
-    return scan.lastDatedToday;
-  }
+// Keeps the month that the first two bytes of `dateBytes` name, "01" to
+// "12", if they name one: without a branch, as the log's months follow no
+// order a CPU could guess.
+void keepMonth(std::string_view dateBytes, Scan& scan) {
+  if (dateBytes.size() < 2) return;
+  const unsigned tens = static_cast<unsigned>(dateBytes[0] - '0');
+  const unsigned ones = static_cast<unsigned>(dateBytes[1] - '0');
+  const unsigned month = tens * 10 + ones;
+  const bool named = (tens < 10) & (ones < 10) & (month - 1 < 12);
+  scan.lastMonth = named ? month : scan.lastMonth;
+}
+
+// keepDateOfLogon of a date cut short by the end of its line. Not inline:
+// a sound log has none.
+__attribute__((noinline)) bool keepCutDateOfLogon(std::string_view dateBytes,
+                                                  Scan& scan) {
+  const TodayAsLogDate& today = scan.today.now();
   scan.anyLogon = true;
   scan.lastDate.assign(dateBytes);
-  const std::string_view monthName = monthNameOf(dateBytes.substr(0, 2));
-  if (!monthName.empty()) scan.lastMonthName = monthName;
-  scan.lastDatedToday = isDate(dateBytes, scan.todayAsLogDate);
-  return scan.lastDatedToday;
+  keepMonth(dateBytes, scan);
+  return today.holds(dateBytes);
+}
+
+// Keeps the date of a logon line, `dateBytes` (as fieldAt gives them), and
+// tells whether it is today, read in the century of today. Inline into the
+// scan's loop.
+inline __attribute__((always_inline)) bool keepDateOfLogon(
+    std::string_view dateBytes, Scan& scan) {
+  if (dateBytes.size() != kDateLength) {
+    return keepCutDateOfLogon(dateBytes, scan);
+  }
+  const TodayAsLogDate& today = scan.today.now();
+  scan.anyLogon = true;
+  scan.lastDate.assign(dateBytes);
+  keepMonth(dateBytes, scan);
+  return today.holds(dateBytes);
 }
 
 // Counts an activity line of `kind` for the current call. A count kept
@@ -387,43 +444,9 @@ class LineEndWatch : public ByteSource, public PositionalSource {
   std::uint64_t end_ GUARDED_BY(mutex_) = kNowhere;
 };
 
-// todayText of a clock read again only when its second has moved on, the
-// text made again only when the date has.
-TodaySource clockToday() {
-  return [clock = DayClock(), date = CalendarDate(), text = Text()]() mutable {
-    const CalendarDate now = clock.today();
-    if (text.empty() || now != date) {
-      date = now;
-      text = dateText(now);
-    }
-    return std::string_view(text);
-  };
-}
-
-}  // namespace
-
-float minuteOfDay(std::string_view time) {
-  const std::size_t width = std::min<std::size_t>(time.size(), 2);
-  const double hours = timeNumber(time.substr(0, width));
-  const double minutes = timeNumber(time.substr(time.size() - width));
-  return static_cast<float>(hours * 60 + minutes);
-}
-
-LogLineEnds scanCallerLog(std::string_view logFileDir, CallTable& table,
-                          LogDate& logDate,
-                          const std::function<void()>& besideReadingAhead) {
-  ReadOnlyFile file(joinText(logFileDir, "CALLERS.LOG"));
-  LineEndWatch watched(file);
-  scanCallerLines(
-      watched, clockToday(), table, logDate,
-      {CallerLogReader::kDefaultBufferSize,
-       CallerLogReader::readingFor(file.sizeWhenOpened()), besideReadingAhead});
-  return watched.seen();
-}
-
-void scanCallerLines(ByteSource& source, const TodaySource& today,
-                     CallTable& table, LogDate& logDate,
-                     const LogReading& reading) {
+// scanCallerLines with today's date from `today`.
+void scanLines(ByteSource& source, ScanToday& today, CallTable& table,
+               LogDate& logDate, const LogReading& reading) {
   CallerLogReader log(source, reading.bufferSize, reading.reading);
   const int readingThreads = log.readingThreads();
   if (reading.besideReadingAhead && readingThreads > 0 &&
@@ -461,6 +484,35 @@ void scanCallerLines(ByteSource& source, const TodaySource& today,
   settleLogoff(scan);
   settleActivity(scan);
   keepLogDate(scan);
+}
+
+}  // namespace
+
+float minuteOfDay(std::string_view time) {
+  const std::size_t width = std::min<std::size_t>(time.size(), 2);
+  const double hours = timeNumber(time.substr(0, width));
+  const double minutes = timeNumber(time.substr(time.size() - width));
+  return static_cast<float>(hours * 60 + minutes);
+}
+
+LogLineEnds scanCallerLog(std::string_view logFileDir, CallTable& table,
+                          LogDate& logDate,
+                          const std::function<void()>& besideReadingAhead) {
+  ReadOnlyFile file(joinText(logFileDir, "CALLERS.LOG"));
+  LineEndWatch watched(file);
+  ScanToday clock;
+  scanLines(
+      watched, clock, table, logDate,
+      {CallerLogReader::kDefaultBufferSize,
+       CallerLogReader::readingFor(file.sizeWhenOpened()), besideReadingAhead});
+  return watched.seen();
+}
+
+void scanCallerLines(ByteSource& source, const TodaySource& today,
+                     CallTable& table, LogDate& logDate,
+                     const LogReading& reading) {
+  ScanToday asked(today);
+  scanLines(source, asked, table, logDate, reading);
 }
 
 }  // namespace vextrel

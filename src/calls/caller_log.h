@@ -17,7 +17,8 @@
 namespace vextrel {
 
 // Today's date as "MM-DD-YYYY", asked for at each logon line that is read;
-// the text stays valid until the next call.
+// the text stays valid until the next call. scanCallerLog reads the clock
+// itself instead.
 using TodaySource = std::function<std::string_view()>;
 
 // Hours x 60 + minutes of a time text "HH:MM"; the middle is not examined.
@@ -47,7 +48,8 @@ struct LogReading {
   std::function<void()> besideReadingAhead;
 };
 
-// Scans the lines of `log` with `today` as the date of today. Before
+// Scans the lines of `log` with `today` as the date of today, as
+// scanCallerLog scans with the clock's: for tests, which set the date. Before
 // today's first call it passes over the lines that could change nothing
 // shown: those that are not logon lines, and logon lines of the date of
 // the logon line before them.

@@ -36,19 +36,35 @@ CalendarDate dateAt(std::time_t time);
 // worked out again only when its second has moved on.
 class DayClock {
  public:
-  // Today's date, as today() gives it. Inline: the scan of the caller log
-  // asks at each logon line it reads.
+  // Today's date, as today() gives it.
   CalendarDate today() {
-    const std::time_t now = std::time(nullptr);
-    if (static_cast<std::int64_t>(now) != second_) {
-      second_ = static_cast<std::int64_t>(now);
-      date_ = dateAt(now);
-    }
+    dateChanged();
     return date_;
   }
 
+  // Reads the clock: true when today's date, which date() then gives, is
+  // not the one of the read before, and at the first read. Inline: the scan
+  // of the caller log reads the clock at each logon line it reads, and its
+  // second is all that is compared while it stays the same.
+  bool dateChanged() {
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    if (now == second_) return false;
+    const bool first = second_ == kNever;
+    second_ = now;
+    const CalendarDate date = dateAt(static_cast<std::time_t>(now));
+    if (!first && date == date_) return false;
+    date_ = date;
+    return true;
+  }
+
+  // The date of the last read.
+  const CalendarDate& date() const { return date_; }
+
  private:
-  std::int64_t second_ = -1;
+  // The second before the first read, which the clock never gives.
+  static constexpr std::int64_t kNever = INT64_MIN;
+
+  std::int64_t second_ = kNever;
   CalendarDate date_;
 };
 

@@ -21,5 +21,19 @@ TEST(DayClockTest, GivesTodaysDateEveryTimeItIsAsked) {
   }
 }
 
+TEST(DayClockTest, TellsWhenTheDateChanged) {
+  DayClock clock;
+  const CalendarDate before = today();
+  EXPECT_TRUE(clock.dateChanged()) << "the first read";
+  CalendarDate last = clock.date();
+  EXPECT_TRUE(last == before || last == today());
+  for (int i = 0; i < 1000; ++i) {
+    const bool changed = clock.dateChanged();
+    // Midnight may pass between the reads: the date then changes once.
+    EXPECT_EQ(changed, !(clock.date() == last));
+    last = clock.date();
+  }
+}
+
 }  // namespace
 }  // namespace vextrel
