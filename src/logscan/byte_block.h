@@ -117,7 +117,28 @@ VEXTREL_BLOCK_INLINE std::uint32_t bitsOf(ByteBlock flags) {
 #endif
 }
 
+// True when a byte of `flags` is set: one test of a whole block, where most
+// blocks a pass looks at have none.
+VEXTREL_BLOCK_INLINE bool anyByteSet(ByteBlock flags) {
+#if defined(__SSE2__)
+  return bitsOf(flags) != 0;
+#elif defined(__ARM_NEON) && defined(__aarch64__)
+  return vmaxvq_u8(flags) != 0;
+#else
+  std::uint64_t halves[2];
+  std::memcpy(halves, &flags, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+#endif
+}
+
 #if defined(VEXTREL_WIDE_BLOCKS)
+// anyByteSet for a wide block; made for AVX2, as bitsOf.
+__attribute__((target("avx2"))) inline bool anyByteSet(WideBlock flags) {
+  typedef long long Quads __attribute__((vector_size(32)));
+  return !__builtin_ia32_ptestz256(reinterpret_cast<Quads>(flags),
+                                   reinterpret_cast<Quads>(flags));
+}
+
 // bitsOf for a wide block; made for AVX2, so only a wide pass inlines it.
 __attribute__((target("avx2"))) inline std::uint32_t bitsOf(WideBlock flags) {
   typedef char Chars __attribute__((vector_size(32)));

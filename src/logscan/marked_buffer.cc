@@ -34,13 +34,23 @@ struct Findings {
         firstLongRun(bufferSize),
         size(bufferSize) {}
 
+  // Takes in the run of bytes without a CR from `start` to the CR at `end`
+  // (or the end of the buffer).
+  void takeRun(std::size_t start, std::size_t end) {
+    if (end - start >= kLongRun && firstLongRun > start) firstLongRun = start;
+  }
+
   // Takes in the CRs from `first` to `last`, the first and last CR of a
-  // stretch of the buffer.
+  // stretch of the buffer after the run the pass is in.
   void takeReturns(std::size_t first, std::size_t last) {
-    if (first - runStart >= kLongRun && firstLongRun > runStart) {
-      firstLongRun = runStart;
-    }
+    takeRun(runStart, first);
     runStart = last + 1;
+  }
+
+  // Sets `finding` to `position` unless it is set already: the positions
+  // come in order.
+  void takeFirst(std::size_t& finding, std::size_t position) {
+    if (finding == size) finding = position;
   }
 
   static constexpr std::size_t kLongRun =
@@ -70,74 +80,110 @@ VEXTREL_BLOCK_INLINE WordBits wordBitsAt(const char* at) {
   return bits;
 }
 
+// The CRs of the 64 bytes at `at`, which start at `start` in the buffer
+// and have 16 bytes after them; takes in their zero bytes and doubtful
+// CRs, and a doubtful CR right after them. `returnsBefore` holds
+// the CR bits of the two bytes before them.
+template <typename Block>
+VEXTREL_BLOCK_INLINE std::uint64_t lookCloserAt(const char* at,
+                                                std::size_t start,
+                                                std::uint64_t returnsBefore,
+                                                Findings& found) {
+  const WordBits bits = wordBitsAt<Block>(at);
+  // The LFs that no CR comes before, and the CRs right after them.
+  const std::uint64_t loneFeeds =
+      bits.feeds & ~(bits.returns << 1 | returnsBefore >> 1);
+  const std::uint64_t doubtful = bits.returns & loneFeeds << 1;
+  if (doubtful != 0) {
+    found.takeFirst(found.firstDoubtfulReturn,
+                    start + std::countr_zero(doubtful));
+  } else if (loneFeeds >> 63 != 0 && at[64] == kCarriageReturn) {
+    found.takeFirst(found.firstDoubtfulReturn, start + 64);
+  }
+  if (bits.zeros != 0) {
+    found.takeFirst(found.firstZero, start + std::countr_zero(bits.zeros));
+  }
+  return bits.returns;
+}
+
+// Takes in the runs without a CR of the `count` words of CR marks from
+// `words`, the first of a buffer: found.runStart is where the run after
+// them starts.
+void takeRunsOfWords(const std::uint64_t* words, std::size_t count,
+                     Findings& found) {
+  for (std::size_t word = 0; word < count; ++word) {
+    if (words[word] != 0) {
+      found.takeReturns(word * 64 + std::countr_zero(words[word]),
+                        word * 64 + 63 - std::countl_zero(words[word]));
+    }
+  }
+}
+
 // Marks in `words` the CRs of the `count` blocks of 64 bytes from `bytes`,
 // the first of a buffer, and takes in their zero bytes, doubtful CRs and
 // runs without a CR, through blocks of `Block`. In a sound log every LF
 // follows a CR and no byte is zero, so a word is first told apart by its
-// CRs and the bytes that are either an LF after a byte other than CR or
-// zero, each compared with the byte before it at once: only a word that
-// has such a byte, or follows one that has, is looked at closer.
+// CRs and one test of whether it holds an LF after a byte other than CR or
+// a zero byte, each byte compared with the byte before it at once: only a word
+// that has one is looked at closer. A doubtful CR right after a word stands
+// after an LF of the word, which the closer look takes in. A run without a CR
+// long enough to tell spans hundreds of words without one, so the runs are
+// measured word by word only in a buffer that has a stretch of such words that
+// long.
 template <typename Block>
 VEXTREL_BLOCK_INLINE void findInWords(const char* bytes, std::size_t count,
                                       std::uint64_t* words, Findings& found) {
+  if (count == 0) return;
   const Block returns = blockOf<Block>(kCarriageReturn);
   const Block feeds = blockOf<Block>(kLineFeed);
   const Block zeros = blockOf<Block>(0);
-  // The last two bytes before a word: their CR bits, and the LF bit of the
-  // last one when it is an LF after a byte other than CR.
-  std::uint64_t returnsBefore = 0;
-  std::uint64_t loneFeedBefore = 0;
-  for (std::size_t word = 0; word < count; ++word) {
+  // A run long enough to tell fills more words in a row without a CR than
+  // this, even less the bytes after the words (fewer than 80) and the two
+  // words it starts and ends in: the runs are measured only where the
+  // words hold as many.
+  constexpr std::size_t kWordsOfLongRun = 256;
+  static_assert(kWordsOfLongRun * 64 + 2 * 64 + 80 < Findings::kLongRun);
+  // The last word without a CR and how many stand in a row up to it.
+  constexpr std::size_t kNoWord = ~std::size_t{0};
+  std::size_t lastBare = kNoWord;
+  std::size_t bareInRow = 0;
+  bool runsToMeasure = false;
+  // The first word has no byte before it to compare with.
+  words[0] = lookCloserAt<Block>(bytes, 0, 0, found);
+  for (std::size_t word = 1; word < count; ++word) {
     const char* at = bytes + word * 64;
-    const std::size_t start = word * 64;
     std::uint64_t returnBits = 0;
-    std::uint64_t oddBits = 0;
-    if (word > 0) {
-      for (std::size_t i = 0; i < 64; i += sizeof(Block)) {
-        const Block block = loadBlock<Block>(at + i);
-        const Block returnAt = equalBytes(block, returns);
-        const Block returnBefore =
-            equalBytes(loadBlock<Block>(at + i - 1), returns);
-        returnBits |= std::uint64_t{bitsOf(returnAt)} << i;
-        oddBits |=
-            std::uint64_t{bitsOf((equalBytes(block, feeds) & ~returnBefore) |
-                                 equalBytes(block, zeros))}
-            << i;
-      }
-    } else {
-      // The first word has no byte before it to compare with.
-      oddBits = ~std::uint64_t{0};
+    Block odd{};
+    for (std::size_t i = 0; i < 64; i += sizeof(Block)) {
+      const Block block = loadBlock<Block>(at + i);
+      const Block returnBefore =
+          equalBytes(loadBlock<Block>(at + i - 1), returns);
+      returnBits |= std::uint64_t{bitsOf(equalBytes(block, returns))} << i;
+      odd |=
+          (equalBytes(block, feeds) & ~returnBefore) | equalBytes(block, zeros);
     }
-    if ((oddBits | loneFeedBefore) != 0) {
-      const WordBits bits = wordBitsAt<Block>(at);
-      returnBits = bits.returns;
-      const std::uint64_t doubtful = returnBits &
-                                     (bits.feeds << 1 | loneFeedBefore) &
-                                     ~(returnBits << 2 | returnsBefore);
-      if (doubtful != 0 && found.firstDoubtfulReturn == found.size) {
-        found.firstDoubtfulReturn = start + std::countr_zero(doubtful);
-      }
-      if (bits.zeros != 0 && found.firstZero == found.size) {
-        found.firstZero = start + std::countr_zero(bits.zeros);
-      }
-      // An LF at the word's end that no CR comes before.
-      loneFeedBefore =
-          (bits.feeds & ~(returnBits << 1 | returnsBefore >> 1)) >> 63;
-    } else {
-      loneFeedBefore = 0;
+    if (anyByteSet(odd)) [[unlikely]] {
+      returnBits =
+          lookCloserAt<Block>(at, word * 64, words[word - 1] >> 62, found);
     }
-    if (returnBits != 0) {
-      // A run long enough starts at least kLongRun - 63 bytes before the
-      // word of the CR that ends it.
-      if (start - found.runStart >= Findings::kLongRun - 63) {
-        found.takeReturns(start + std::countr_zero(returnBits),
-                          start + 63 - std::countl_zero(returnBits));
-      } else {
-        found.runStart = start + 64 - std::countl_zero(returnBits);
-      }
+    if (returnBits == 0) [[unlikely]] {
+      bareInRow = lastBare == word - 1 ? bareInRow + 1 : 1;
+      lastBare = word;
+      runsToMeasure |= bareInRow >= kWordsOfLongRun;
     }
-    returnsBefore = returnBits >> 62;
     words[word] = returnBits;
+  }
+  if (runsToMeasure) {
+    takeRunsOfWords(words, count, found);
+    return;
+  }
+  // No run is long enough to tell; the one after the words starts after
+  // the last CR of their last word with one.
+  for (std::size_t word = count; word-- > 0;) {
+    if (words[word] != 0) {
+      found.runStart = word * 64 + 64 - std::countl_zero(words[word]);
+      return;
+    }
   }
 }
 
