@@ -346,20 +346,140 @@ void handleLine(std::string_view line, const LineClass& lineClass, Scan& scan) {
   }
 }
 
-// handleLine for a logon or logoff line of the plain lines of a buffer,
-// which reads the whole line only for a call of today. Inline into the
-// scan's loop.
-inline __attribute__((always_inline)) void handlePlainLine(
-    const CallerLogReader::PlainFieldLine& line, Scan& scan) {
-  // The fields after the keyword, whose first byte stands at 1.
-  const std::string_view fromKeyword = line.fromKeyword();
-  if (line.kind() == LineKind::kLogoff) {
-    keepLogoffTime(fieldAt(fromKeyword, 1 + kLogoffTimeOffset, kTimeLength),
-                   scan);
-  } else if (keepDateOfLogon(
-                 fieldAt(fromKeyword, 1 + kMonthOffset, kDateLength), scan)) {
-    const LogLine whole = line.whole();
-    openCall(whole.text, whole.lineClass.keywordPosition, scan);
+// The places of plain lines the scan takes at a time: few enough that
+// most such runs of places hold no call of today, a few hundred bytes of
+// what it notes of them, on the stack.
+constexpr std::size_t kPlacesAtOnce = 64;
+
+// fieldAt of the bytes from the keyword of `line`, a line of a buffer's
+// plain lines, `start` bytes after the keyword's first. Not inline: a sound
+// log's logon and logoff lines hold their fields whole.
+__attribute__((noinline)) std::string_view cutFieldOf(
+    const CallerLogReader::PlainFieldLine& line, long start, long length) {
+  return fieldAt(line.fromKeyword(), 1 + start, length);
+}
+
+// fieldAt of the bytes from the keyword of `line`, a line of a buffer's
+// plain lines, `Start` bytes after the keyword's first: read in place when
+// the line holds them, without looking for the line's end.
+template <long Start, long Length>
+std::string_view fieldOf(const CallerLogReader::PlainFieldLine& line) {
+  if (const char* bytes = line.firstBytes(Start + Length)) {
+    return {bytes + Start, Length};
+  }
+  return cutFieldOf(line, Start, Length);
+}
+
+// The month, 1 to 12, that the first two bytes of `dateBytes` name, "01"
+// to "12", else 0.
+unsigned monthNamed(std::string_view dateBytes) {
+  if (dateBytes.size() < 2) return 0;
+  const unsigned tens = static_cast<unsigned>(dateBytes[0] - '0');
+  const unsigned ones = static_cast<unsigned>(dateBytes[1] - '0');
+  const unsigned month = tens * 10 + ones;
+  return (tens < 10) & (ones < 10) & (month - 1 < 12) ? month : 0;
+}
+
+// Reads the plain lines of `places`, from the one of place `first` on, up
+// to kPlacesAtOnce places, exactly as handleLine would one by one, into
+// `scan`; gives how many places it read. Branches that the log's lines
+// would decide, whether a place is that of a logon line and which kind of
+// line it is, are kept out of the loops: each line's kind is counted and
+// the logon lines found first, then the dates of the logon lines are
+// compared with today's, the clock read anew for each, and only where one
+// is dated today are the lines counted again, up to each call of today,
+// which opens in its place. No other line depends on a logon line's date,
+// so comparing the dates first is comparing them in their place. Inline
+// into the scan's loop.
+inline __attribute__((always_inline)) std::size_t readPlacesAtOnce(
+    const CallerLogReader::PlainPlaces& places, std::size_t first, Scan& scan) {
+  const auto line = [&](std::size_t index) {
+    return places.line(places.value(first + index));
+  };
+  const auto keepLogoff = [&](std::size_t index) {
+    keepLogoffTime(fieldOf<kLogoffTimeOffset, kTimeLength>(line(index)), scan);
+  };
+  // Counted as if no call of today opened among the places.
+  const std::array<std::uint64_t, kLineKindCount> activityBefore =
+      scan.activity;
+  // Where the logon lines stand among the places, and how many places
+  // there are.
+  std::array<std::uint8_t, kPlacesAtOnce> logons;
+  std::size_t logonCount = 0;
+  std::size_t count = 0;
+  for (; count < kPlacesAtOnce; ++count) {
+    const std::uint32_t value = places.value(first + count);
+    if (!places.isOfTheLines(value)) break;
+    const LineKind kind = kindOfValue(value);
+    ++scan.activity[static_cast<std::size_t>(kind)];
+    logons[logonCount] = static_cast<std::uint8_t>(count);
+    logonCount += kind == LineKind::kLogon ? 1 : 0;
+  }
+  // Where the logon lines dated today stand; after them stands `count`.
+  std::array<std::uint8_t, kPlacesAtOnce + 1> opened;
+  std::size_t openedCount = 0;
+  for (std::size_t logon = 0; logon < logonCount; ++logon) {
+    opened[openedCount] = logons[logon];
+    openedCount += scan.today.now().holds(
+                       fieldOf<kMonthOffset, kDateLength>(line(logons[logon])))
+                       ? 1
+                       : 0;
+  }
+  if (logonCount > 0) {
+    // The date of the last logon line, and the last month named.
+    scan.anyLogon = true;
+    scan.lastDate.assign(
+        fieldOf<kMonthOffset, kDateLength>(line(logons[logonCount - 1])));
+    for (std::size_t logon = logonCount; logon-- > 0;) {
+      const unsigned month =
+          monthNamed(fieldOf<kMonthOffset, kDateLength>(line(logons[logon])));
+      if (month != 0) {
+        scan.lastMonth = month;
+        break;
+      }
+    }
+  }
+  if (openedCount == 0) {
+    // The last logoff line, which alone sets the logoff time kept: sought
+    // back from the last place, a few places before it as a rule.
+    for (std::size_t index = count; index-- > 0;) {
+      if (kindOfValue(places.value(first + index)) == LineKind::kLogoff) {
+        keepLogoff(index);
+        break;
+      }
+    }
+    return count;
+  }
+  scan.activity = activityBefore;
+  opened[openedCount] = static_cast<std::uint8_t>(count);
+  std::size_t index = 0;
+  for (std::size_t call = 0; call <= openedCount; ++call) {
+    const std::size_t opening = opened[call];
+    // The last logoff line before the opening, which alone sets the
+    // logoff time kept.
+    std::size_t logoff = opening;
+    for (; index < opening; ++index) {
+      const LineKind kind = kindOfValue(places.value(first + index));
+      ++scan.activity[static_cast<std::size_t>(kind)];
+      logoff = kind == LineKind::kLogoff ? index : logoff;
+    }
+    if (logoff != opening) keepLogoff(logoff);
+    if (call < openedCount) {
+      const LogLine whole = line(opening).whole();
+      openCall(whole.text, whole.lineClass.keywordPosition, scan);
+      index = opening + 1;
+    }
+  }
+  return count;
+}
+
+// Reads the plain lines of `places` into `scan`, kPlacesAtOnce at a time.
+void scanPlainPlaces(const CallerLogReader::PlainPlaces& places, Scan& scan) {
+  std::size_t first = 0;
+  for (;;) {
+    const std::size_t read = readPlacesAtOnce(places, first, scan);
+    if (read < kPlacesAtOnce) return;
+    first += read;
   }
 }
 
@@ -470,12 +590,10 @@ void scanLines(ByteSource& source, ScanToday& today, CallTable& table,
         passing = false;
       }
     }
-    if (!passing &&
-        log.readPlainLines(
-            [&scan](const CallerLogReader::PlainFieldLine& line) {
-              handlePlainLine(line, scan);
-            },
-            [&scan](LineKind kind) { countActivity(kind, scan); })) {
+    if (!passing && log.readPlainPlaces(
+                        [&scan](const CallerLogReader::PlainPlaces& places) {
+                          scanPlainPlaces(places, scan);
+                        })) {
       continue;
     }
     const LogLine line = log.readLine();

@@ -273,6 +273,71 @@ TEST(ScanCallerLines, AsksForTodayAtEachLogonLine) {
   EXPECT_EQ(scanned.table.callCount(), 2u);
 }
 
+TEST(ScanCallerLines, ReadsTheClockAtEachLogonLineWhileMidnightPasses) {
+  // Calls dated the 7th or the 8th at random, with downloads and a logoff
+  // each; the clock gives the 7th until midnight passes at the logon line
+  // `midnight` of the log, the 8th from then on. Every logon line is read,
+  // as the first is dated today.
+  std::mt19937 random(19950308);
+  constexpr std::size_t kCalls = 700;
+  std::vector<std::string> lines;
+  std::vector<bool> onThe8th;
+  for (std::size_t call = 0; call < kCalls; ++call) {
+    onThe8th.push_back(call > 0 && random() % 2 == 0);
+    lines.push_back(logon("caller " + std::to_string(call),
+                          onThe8th.back() ? "03-08-95" : "03-07-95", "10:00"));
+    for (std::size_t n = call % 4; n > 0; --n) {
+      lines.push_back("Downloaded file: A");
+    }
+    lines.push_back(logoff("10:" + std::to_string(10 + call % 50)));
+  }
+  const std::string log = logOf(lines);
+  for (const std::size_t midnight : {1, 2, 63, 64, 65, 300, 699, 700}) {
+    // Today's calls, each with its downloads and logoff time, the activity
+    // of a call of another day added to the call before.
+    struct Call {
+      std::size_t number;
+      std::size_t downloads;
+      std::size_t logoffMinute;
+    };
+    std::vector<Call> todays;
+    for (std::size_t call = 0; call < kCalls; ++call) {
+      if (onThe8th[call] == (call >= midnight)) todays.push_back({call, 0, 0});
+      todays.back().downloads += call % 4;
+      todays.back().logoffMinute = 10 + call % 50;
+    }
+    std::vector<std::string> expected;
+    for (const Call& call : todays) {
+      expected.push_back("[caller " + std::to_string(call.number) + "] dl" +
+                         std::to_string(call.downloads) +
+                         " 10:" + std::to_string(call.logoffMinute));
+    }
+    for (const std::size_t buffer : {CallerLogReader::kDefaultBufferSize,
+                                     std::size_t{4096}, std::size_t{300}}) {
+      std::size_t asked = 0;
+      testing::StringSource source(log);
+      Scanned scanned{CallTable(50), LogDate{}};
+      scanCallerLines(source,
+                      [&] {
+                        return std::string_view(
+                            ++asked > midnight ? "03-08-1995" : "03-07-1995");
+                      },
+                      scanned.table, scanned.logDate,
+                      {buffer, CallerLogReader::Reading::kInLine, {}});
+      EXPECT_EQ(asked, kCalls) << "midnight " << midnight;
+      std::vector<std::string> found;
+      for (std::size_t slot = 1; slot <= scanned.table.callCount(); ++slot) {
+        const CallRecord& call = scanned.table.slot(slot);
+        found.push_back("[" + call.name + "] dl" +
+                        std::to_string(static_cast<int>(call.downloads)) + " " +
+                        call.logoffTime);
+      }
+      ASSERT_EQ(found, expected)
+          << "midnight " << midnight << ", buffer " << buffer;
+    }
+  }
+}
+
 TEST(ScanCallerLines, KeepsEveryCallOfABusyDayPastTheCapacity) {
   std::vector<std::string> lines;
   for (int i = 0; i < 300; ++i) {

@@ -60,8 +60,9 @@ class CallerLogReader {
     return {line.text, classifyLogLine(line, reader_)};
   }
 
-  // A logon or logoff line that readPlainLines() hands on: the scan reads
-  // the fields after the keyword of each, and the whole line of a few.
+  // A logon or logoff line of those that readPlainPlaces() hands on: the
+  // scan reads the fields after the keyword of each, and the whole line of
+  // a few.
   class PlainFieldLine {
    public:
     PlainFieldLine(const MarkedLineReader& reader, std::size_t place,
@@ -73,6 +74,15 @@ class CallerLogReader {
     // The bytes from the keyword to the end of the line.
     std::string_view fromKeyword() const {
       return reader_.plainBytes(place_, reader_.plainLineEnd(place_));
+    }
+
+    // The first `count` bytes from the keyword on, at most 64, when the
+    // line holds them all, else null: told at once from the marks of the
+    // line ends, without looking for the line's end.
+    const char* firstBytes(std::size_t count) const {
+      return reader_.plainLineHolds(place_, count)
+                 ? reader_.plainBytes(place_, place_).data()
+                 : nullptr;
     }
 
     // The whole line, as readLine() would give it.
@@ -87,32 +97,52 @@ class CallerLogReader {
     LineKind kind_;
   };
 
+  // The lines of a buffer that its marks alone tell apart, as
+  // readPlainPlaces() hands them on: of each line that holds a keyword, in
+  // order, the value of its keyword place (placeValue). A line without a
+  // keyword, a separator line among them, means nothing to the scan and
+  // has none; each line holds one place at most, that of its kind's
+  // keyword.
+  class PlainPlaces {
+   public:
+    PlainPlaces(const MarkedLineReader& reader, const std::uint32_t* values,
+                std::size_t end)
+        : reader_(reader),
+          values_(values),
+          // The values order as their places do, and the first value of a
+          // place at `end` is that of the least kind.
+          endValue_(placeValue(end, LineKind{})) {}
+
+    // The value of the place `index` places after the first line's, when
+    // it is of the lines; else a value of which isOfTheLines() is false.
+    std::uint32_t value(std::size_t index) const { return values_[index]; }
+
+    // Whether `value` is that of a place of the lines: the values of the
+    // lines' places come first, and then one past them.
+    bool isOfTheLines(std::uint32_t value) const { return value < endValue_; }
+
+    // The logon or logoff line of the place of `value`.
+    PlainFieldLine line(std::uint32_t value) const {
+      return {reader_, placeOfValue(value), kindOfValue(value)};
+    }
+
+   private:
+    const MarkedLineReader& reader_;
+    const std::uint32_t* values_;
+    std::uint32_t endValue_;
+  };
+
   // Reads the lines of the buffer that its marks alone tell apart, in
-  // order, as readLine() would give them, and hands on those that hold a
-  // keyword: a logon or a logoff line, whose fields matter, to
-  // `visitLine(line)` as a PlainFieldLine, and of any other only its kind,
-  // to `visitKind(kind)`. A line without a keyword, a separator line among
-  // them, means nothing to the scan and is passed over. readLine() reads
-  // the lines left. True when it read any. Inline: it is the loop over most
-  // lines of the log, which goes from keyword to keyword.
-  template <typename VisitLine, typename VisitKind>
-  bool readPlainLines(VisitLine visitLine, VisitKind visitKind) {
+  // order, as readLine() would give them, and hands them on at once to
+  // `visit(places)` as PlainPlaces. readLine() reads the lines left. True
+  // when it read any. Inline: it takes most lines of the log.
+  template <typename Visit>
+  bool readPlainPlaces(Visit visit) {
     const ReaderMarks& places = reader_.bufferPlaces();
     const std::uint32_t* values = places.values.data();
-    // Each line holds one place at most, that of its kind's keyword; the
-    // places and kinds are taken from their values, in order, up to the
-    // first past the lines.
     return reader_.readPlainLines(
         places.places, [&](std::size_t count, std::size_t end) {
-          for (std::uint32_t value = values[count]; placeOfValue(value) < end;
-               value = values[++count]) {
-            const LineKind kind = kindOfValue(value);
-            if (kind != LineKind::kLogon && kind != LineKind::kLogoff) {
-              visitKind(kind);
-              continue;
-            }
-            visitLine(PlainFieldLine(reader_, placeOfValue(value), kind));
-          }
+          visit(PlainPlaces(reader_, values + count, end));
         });
   }
 

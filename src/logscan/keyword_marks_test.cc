@@ -90,7 +90,8 @@ void addKeywordLine(std::string_view text, const LineClass& lineClass,
 // the marks tell apart in one go and the others one by one, and checks
 // that it gets the lines with a keyword that readLine gives, in order,
 // each of the kind that classifyLine gives it, and a logon or logoff line
-// with its text, its keyword place and its bytes from the keyword too.
+// with its text, its keyword place and its bytes from the keyword too, as
+// many as it holds.
 void expectSamePlainLines(const std::string& log, std::size_t bufferSize) {
   StringSource lineByLine(log);
   MarkedLineReader expectedReader(lineByLine, bufferSize);
@@ -103,20 +104,31 @@ void expectSamePlainLines(const std::string& log, std::size_t bufferSize) {
   CallerLogReader reader(source, bufferSize);
   std::vector<KeywordLine> found;
   while (!reader.endOfFile()) {
-    if (reader.readPlainLines(
-            [&](const CallerLogReader::PlainFieldLine& plain) {
-              const LogLine line = plain.whole();
-              EXPECT_TRUE(holdsFields(plain.kind())) << line.text;
-              EXPECT_EQ(plain.kind(), line.lineClass.kind);
-              EXPECT_EQ(plain.fromKeyword(),
-                        line.text.substr(static_cast<std::size_t>(
-                            line.lineClass.keywordPosition - 1)));
-              addKeywordLine(line.text, line.lineClass, found);
-            },
-            [&](LineKind kind) {
-              EXPECT_FALSE(holdsFields(kind));
-              found.push_back({kind, "", 0});
-            })) {
+    if (reader.readPlainPlaces([&](const CallerLogReader::PlainPlaces& places) {
+          for (std::size_t index = 0; places.isOfTheLines(places.value(index));
+               ++index) {
+            const std::uint32_t value = places.value(index);
+            if (!holdsFields(kindOfValue(value))) {
+              found.push_back({kindOfValue(value), "", 0});
+              continue;
+            }
+            const CallerLogReader::PlainFieldLine plain = places.line(value);
+            const LogLine line = plain.whole();
+            EXPECT_EQ(plain.kind(), line.lineClass.kind);
+            const std::string_view fromKeyword = plain.fromKeyword();
+            EXPECT_EQ(fromKeyword, line.text.substr(static_cast<std::size_t>(
+                                       line.lineClass.keywordPosition - 1)));
+            for (std::size_t count = 0; count <= 64; ++count) {
+              const char* bytes = plain.firstBytes(count);
+              EXPECT_EQ(bytes != nullptr, fromKeyword.size() >= count)
+                  << line.text << ", " << count << " bytes";
+              if (bytes != nullptr) {
+                EXPECT_EQ(bytes, fromKeyword.data());
+              }
+            }
+            addKeywordLine(line.text, line.lineClass, found);
+          }
+        })) {
       continue;
     }
     const LogLine line = reader.readLine();

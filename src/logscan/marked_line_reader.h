@@ -92,9 +92,16 @@ class MarkedLineReader {
   bool readPlainLines(const ByteMarks& alongside, VisitLines visitLines);
 
   // The CR that ends the line of `position`, a position of the lines that
-  // readPlainLines() is reading: for its `visitMark`.
+  // readPlainLines() is reading: for its `visitLines`.
   std::size_t plainLineEnd(std::size_t position) const {
     return buffer_.lineEnds.next(position, limit_);
+  }
+
+  // Whether the line of `position`, a position of the lines that
+  // readPlainLines() is reading, holds the `count` bytes from `position` on,
+  // at most 64: for its `visitLines`.
+  bool plainLineHolds(std::size_t position, std::size_t count) const {
+    return buffer_.lineEnds.window(position, count) == 0;
   }
 
   // The bytes of the buffer from `from` to `to`.
@@ -104,7 +111,7 @@ class MarkedLineReader {
 
   // The line, as readLine() would give it, that holds `position`, a
   // position of the lines that readPlainLines() is reading, which is not a
-  // CR or the LF after one: for its `visitMark`.
+  // CR or the LF after one: for its `visitLines`.
   Line plainLineAt(std::size_t position) const {
     const char* bytes = buffer_.bytes.data();
     const std::size_t end = buffer_.lineEnds.next(position, limit_);
