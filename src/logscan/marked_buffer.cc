@@ -23,6 +23,7 @@ struct Findings {
   // Where the first run of bytes without a CR long enough for a line too
   // long to read starts.
   std::size_t firstLongRun;
+  std::size_t firstEndMark;  // the first Ctrl-Z
   // Where the run of bytes without a CR that the pass is in started.
   std::size_t runStart = 0;
   // The size of the buffer, which a finding not found is.
@@ -32,6 +33,7 @@ struct Findings {
       : firstZero(bufferSize),
         firstDoubtfulReturn(bufferSize),
         firstLongRun(bufferSize),
+        firstEndMark(bufferSize),
         size(bufferSize) {}
 
   // Takes in the run of bytes without a CR from `start` to the CR at `end`
@@ -57,12 +59,13 @@ struct Findings {
       static_cast<std::size_t>(kMaxTextLength);
 };
 
-// The CR, LF and zero-byte bits of the 64 bytes at `at`, through blocks of
-// `Block`.
+// The CR, LF, zero-byte and Ctrl-Z bits of the 64 bytes at `at`, through
+// blocks of `Block`.
 struct WordBits {
   std::uint64_t returns = 0;
   std::uint64_t feeds = 0;
   std::uint64_t zeros = 0;
+  std::uint64_t endMarks = 0;
 };
 
 template <typename Block>
@@ -70,19 +73,21 @@ VEXTREL_BLOCK_INLINE WordBits wordBitsAt(const char* at) {
   const Block returns = blockOf<Block>(kCarriageReturn);
   const Block feeds = blockOf<Block>(kLineFeed);
   const Block zeros = blockOf<Block>(0);
+  const Block endMarks = blockOf<Block>(kEndOfFileMark);
   WordBits bits;
   for (std::size_t i = 0; i < 64; i += sizeof(Block)) {
     const Block block = loadBlock<Block>(at + i);
     bits.returns |= std::uint64_t{bitsOf(equalBytes(block, returns))} << i;
     bits.feeds |= std::uint64_t{bitsOf(equalBytes(block, feeds))} << i;
     bits.zeros |= std::uint64_t{bitsOf(equalBytes(block, zeros))} << i;
+    bits.endMarks |= std::uint64_t{bitsOf(equalBytes(block, endMarks))} << i;
   }
   return bits;
 }
 
 // The CRs of the 64 bytes at `at`, which start at `start` in the buffer
-// and have 16 bytes after them; takes in their zero bytes and doubtful
-// CRs, and a doubtful CR right after them. `returnsBefore` holds
+// and have 16 bytes after them; takes in their zero bytes, Ctrl-Zs and
+// doubtful CRs, and a doubtful CR right after them. `returnsBefore` holds
 // the CR bits of the two bytes before them.
 template <typename Block>
 VEXTREL_BLOCK_INLINE std::uint64_t lookCloserAt(const char* at,
@@ -103,6 +108,10 @@ VEXTREL_BLOCK_INLINE std::uint64_t lookCloserAt(const char* at,
   if (bits.zeros != 0) {
     found.takeFirst(found.firstZero, start + std::countr_zero(bits.zeros));
   }
+  if (bits.endMarks != 0) {
+    found.takeFirst(found.firstEndMark,
+                    start + std::countr_zero(bits.endMarks));
+  }
   return bits.returns;
 }
 
@@ -120,16 +129,16 @@ void takeRunsOfWords(const std::uint64_t* words, std::size_t count,
 }
 
 // Marks in `words` the CRs of the `count` blocks of 64 bytes from `bytes`,
-// the first of a buffer, and takes in their zero bytes, doubtful CRs and
-// runs without a CR, through blocks of `Block`. In a sound log every LF
-// follows a CR and no byte is zero, so a word is first told apart by its
-// CRs and one test of whether it holds an LF after a byte other than CR or
-// a zero byte, each byte compared with the byte before it at once: only a word
-// that has one is looked at closer. A doubtful CR right after a word stands
-// after an LF of the word, which the closer look takes in. A run without a CR
-// long enough to tell spans hundreds of words without one, so the runs are
-// measured word by word only in a buffer that has a stretch of such words that
-// long.
+// the first of a buffer, and takes in their zero bytes, Ctrl-Zs, doubtful
+// CRs and runs without a CR, through blocks of `Block`. In a sound log
+// every LF follows a CR and no byte is zero or a Ctrl-Z, so a word is
+// first told apart by its CRs and one test of whether it holds an LF after
+// a byte other than CR, a zero byte or a Ctrl-Z, each byte compared with
+// the byte before it at once: only a word that has one is looked at
+// closer. A doubtful CR right after a word stands after an LF of the word,
+// which the closer look takes in. A run without a CR long enough to tell
+// spans hundreds of words without one, so the runs are measured word by
+// word only in a buffer that has a stretch of such words that long.
 template <typename Block>
 VEXTREL_BLOCK_INLINE void findInWords(const char* bytes, std::size_t count,
                                       std::uint64_t* words, Findings& found) {
@@ -137,6 +146,7 @@ VEXTREL_BLOCK_INLINE void findInWords(const char* bytes, std::size_t count,
   const Block returns = blockOf<Block>(kCarriageReturn);
   const Block feeds = blockOf<Block>(kLineFeed);
   const Block zeros = blockOf<Block>(0);
+  const Block endMarks = blockOf<Block>(kEndOfFileMark);
   // A run long enough to tell fills more words in a row without a CR than
   // this, even less the bytes after the words (fewer than 80) and the two
   // words it starts and ends in: the runs are measured only where the
@@ -159,8 +169,8 @@ VEXTREL_BLOCK_INLINE void findInWords(const char* bytes, std::size_t count,
       const Block returnBefore =
           equalBytes(loadBlock<Block>(at + i - 1), returns);
       returnBits |= std::uint64_t{bitsOf(equalBytes(block, returns))} << i;
-      odd |=
-          (equalBytes(block, feeds) & ~returnBefore) | equalBytes(block, zeros);
+      odd |= (equalBytes(block, feeds) & ~returnBefore) |
+             equalBytes(block, zeros) | equalBytes(block, endMarks);
     }
     if (anyByteSet(odd)) [[unlikely]] {
       returnBits =
@@ -220,6 +230,9 @@ Findings markLineEnds(BlockWidth width, MarkedBuffer& buffer) {
         if (all[position] == 0) {
           found.firstZero = std::min(found.firstZero, position);
         }
+        if (all[position] == kEndOfFileMark) {
+          found.firstEndMark = std::min(found.firstEndMark, position);
+        }
         const bool isReturn = all[position] == kCarriageReturn;
         if (!isReturn) return false;
         if (position >= 1 && all[position - 1] == kLineFeed &&
@@ -249,6 +262,13 @@ void readIntoBuffer(ByteSource& source, MarkedBuffer& buffer) {
       readFileBytes(source, buffer.bytes.data(), buffer.bytes.size());
   buffer.size = got.size;
   buffer.endMark = got.endMark;
+  buffer.endMarkUnsought = false;
+}
+
+void readIntoBufferToMark(ByteSource& source, MarkedBuffer& buffer) {
+  buffer.size = source.readSome(buffer.bytes.data(), buffer.bytes.size());
+  buffer.endMark = false;
+  buffer.endMarkUnsought = true;
 }
 
 void markBuffer(const BufferMarker& marker, MarkedBuffer& buffer) {
@@ -259,6 +279,17 @@ void markBufferWith(BlockWidth width, const BufferMarker& marker,
                     MarkedBuffer& buffer) {
   buffer.placesMarked = false;
   const Findings found = markLineEnds(width, buffer);
+  if (buffer.endMarkUnsought) {
+    buffer.endMarkUnsought = false;
+    if (found.firstEndMark < buffer.size) {
+      // The file ends at the Ctrl-Z: the bytes before it are marked again,
+      // as if the reading had cut them there.
+      buffer.size = found.firstEndMark;
+      buffer.endMark = true;
+      markBufferWith(width, marker, buffer);
+      return;
+    }
+  }
   buffer.firstZero = found.firstZero;
   buffer.plainEnd = std::min(
       {found.firstZero, found.firstDoubtfulReturn, found.firstLongRun});

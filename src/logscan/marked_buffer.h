@@ -50,6 +50,10 @@ struct MarkedBuffer {
   std::size_t size = 0;
   // A Ctrl-Z ended the bytes read, so the file ends there.
   bool endMark = false;
+  // The reading left the search for a Ctrl-Z to markBuffer, which cuts the
+  // bytes read at the first one, as the reading would have: the pass that
+  // marks the line ends looks at every byte anyway.
+  bool endMarkUnsought = false;
   // The first zero byte, or `size`.
   std::size_t firstZero = 0;
   ByteMarks lineEnds;  // the CRs
@@ -69,8 +73,14 @@ struct MarkedBuffer {
 // Fills `buffer` with the next bytes of `source`, none at the end.
 void readIntoBuffer(ByteSource& source, MarkedBuffer& buffer);
 
+// readIntoBuffer, but for a buffer that is marked (markBuffer) before the
+// source is read again, which cuts the bytes at a Ctrl-Z: a search of its
+// own fewer.
+void readIntoBufferToMark(ByteSource& source, MarkedBuffer& buffer);
+
 // Marks the bytes read into `buffer`: its first zero byte, its line ends,
-// where its plain bytes end, and what `marker` marks, when it is set.
+// where its plain bytes end, and what `marker` marks, when it is set; first
+// cuts them at a Ctrl-Z, with endMark, where the reading left that to it.
 void markBuffer(const BufferMarker& marker, MarkedBuffer& buffer);
 
 // markBuffer through blocks of `width`, one of hostBlockWidths(): each

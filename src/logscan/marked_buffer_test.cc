@@ -99,5 +99,75 @@ TEST(MarkBuffer, FindsTheSameCrsZeroAndPlainEndAsLookingAtEveryByte) {
   }
 }
 
+// What a buffer marked with a marker of each "x" holds, up to its size.
+std::string describeMarked(const MarkedBuffer& buffer) {
+  std::string text = std::to_string(buffer.size) + " end " +
+                     std::to_string(buffer.endMark) + " zero " +
+                     std::to_string(buffer.firstZero) + " plain " +
+                     std::to_string(buffer.plainEnd) + " CRs";
+  for (const std::size_t at : markedBefore(buffer.lineEnds, buffer.size)) {
+    text += " " + std::to_string(at);
+  }
+  text += " stops";
+  for (const std::size_t at : markedBefore(buffer.marks.stops, buffer.size)) {
+    text += " " + std::to_string(at);
+  }
+  return text;
+}
+
+TEST(MarkBuffer, CutsTheBytesAtTheFirstCtrlZAsTheReadingWould) {
+  const BufferMarker markEachX = [](std::string_view bytes, const ByteMarks&,
+                                    ReaderMarks& marks) {
+    testing::markByte(marks.stops, bytes, 'x');
+  };
+  // `bytes` read into a buffer of `capacity` bytes by `read`, and marked.
+  const auto marked = [&](const std::string& bytes, std::size_t capacity,
+                          BlockWidth width, auto read) {
+    testing::StringSource source(bytes);
+    MarkedBuffer buffer(capacity);
+    read(source, buffer);
+    markBufferWith(width, markEachX, buffer);
+    EXPECT_FALSE(buffer.endMarkUnsought);
+    return describeMarked(buffer);
+  };
+  std::mt19937 random(1987);
+  auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  const std::string alphabet = "ax\r\r\n\n";
+  std::vector<std::string> logs;
+  const std::string lines =
+      "x logged on\r\nDownloaded\r\n\nx\r\n" + std::string(150, 'a') + "\r\n";
+  for (std::size_t at = 0; at <= lines.size(); ++at) {
+    logs.push_back(lines.substr(0, at) + "\x1a" + lines.substr(at));
+  }
+  for (int round = 0; round < 500; ++round) {
+    std::string bytes;
+    for (std::size_t n = pick(400); n > 0; --n) {
+      const std::size_t kind = pick(200);
+      if (kind == 0) bytes += '\x1a';
+      if (kind == 1) bytes += '\0';
+      if (kind == 2 && pick(20) == 0) {
+        bytes += std::string(kMaxTextLength - pick(2), 'x');
+      }
+      bytes += alphabet[pick(alphabet.size())];
+    }
+    logs.push_back(bytes);
+  }
+  for (const BlockWidth width : hostBlockWidths()) {
+    for (const std::string& log : logs) {
+      for (const std::size_t capacity :
+           {log.size() + 1, log.size(),
+            std::max<std::size_t>(log.size() / 2, 1), std::size_t{81},
+            std::size_t{1}}) {
+        ASSERT_EQ(marked(log, capacity, width, readIntoBufferToMark),
+                  marked(log, capacity, width, readIntoBuffer))
+            << "width " << static_cast<int>(width) << ", capacity " << capacity
+            << ", " << log.substr(0, 40);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vextrel

@@ -46,7 +46,7 @@ bool MarkedLineReader::fill() {
     if (readAhead_) {
       readAhead_->next(buffer_);
     } else {
-      readIntoBuffer(source_, buffer_);
+      readIntoBufferToMark(source_, buffer_);
       markBuffer(passing_ ? markers_.stops : BufferMarker(), buffer_);
     }
     limit_ = buffer_.size;

@@ -33,19 +33,27 @@ std::exception_ptr failureForReader() {
 // Fills `buffer` with up to `size` bytes of `source` from `offset` on, cut
 // at a Ctrl-Z as readFileBytes cuts them. Each read takes the bytes after
 // those of the read before it, and none follows one that gave 0 bytes or a
-// Ctrl-Z: the reads a front-to-back reading would make of these bytes.
-// True when the source ends in the buffer: at a Ctrl-Z, or at a read that
-// gave 0 bytes before the buffer was full.
+// Ctrl-Z: the reads a front-to-back reading would make of these bytes. The
+// read that fills the buffer is followed by none, so its Ctrl-Z is left to
+// markBuffer (endMarkUnsought). True when the source ends in the buffer: at
+// a Ctrl-Z found here, or at a read that gave 0 bytes before the buffer
+// was full.
 bool fillAt(PositionalSource& source, std::uint64_t offset, std::size_t size,
             MarkedBuffer& buffer) {
   char* const bytes = buffer.bytes.data();
   buffer.size = 0;
   buffer.endMark = false;
+  buffer.endMarkUnsought = false;
   for (;;) {
     char* const into = bytes + buffer.size;
-    const std::size_t got =
-        source.readAt(offset + buffer.size, into, size - buffer.size);
+    const std::size_t wanted = size - buffer.size;
+    const std::size_t got = source.readAt(offset + buffer.size, into, wanted);
     if (got == 0) return true;
+    if (got == wanted) {
+      buffer.size = size;
+      buffer.endMarkUnsought = true;
+      return false;
+    }
     if (const void* mark = std::memchr(into, kEndOfFileMark, got)) {
       buffer.size =
           static_cast<std::size_t>(static_cast<const char*>(mark) - bytes);
@@ -53,7 +61,6 @@ bool fillAt(PositionalSource& source, std::uint64_t offset, std::size_t size,
       return true;
     }
     buffer.size += got;
-    if (buffer.size == size) return false;
   }
 }
 
@@ -229,14 +236,21 @@ bool ReadAhead::readAtItsOffset(Piece& piece, std::uint64_t& number) {
 void ReadAhead::markPiece(Piece& piece) {
   if (piece.failure) return;
   try {
-    // Marking no bytes asks for no memory.
+    markBuffer(
+        stopsWanted_.load(std::memory_order_relaxed) ? marker_ : BufferMarker(),
+        piece.buffer);
+    if (piece.buffer.endMark && !piece.last) {
+      // A Ctrl-Z that the reading left to markBuffer.
+      piece.last = true;
+      const MutexLock source(sourceMutex_);
+      sourceEnded_ = true;
+    }
+    // Marking no bytes asks for no memory; the bytes are those before a
+    // Ctrl-Z, which markBuffer cut them at.
     if (piece.buffer.size > 0 &&
         injectedThreadFault(ThreadOperation::kAllocate)) {
       throw std::bad_alloc();
     }
-    markBuffer(
-        stopsWanted_.load(std::memory_order_relaxed) ? marker_ : BufferMarker(),
-        piece.buffer);
     if (placesMarker_ && placesWanted_.load(std::memory_order_relaxed)) {
       markPlaces(placesMarker_, piece.buffer);
     }
