@@ -36,8 +36,8 @@ HOST_LAYER = 'platform'
 HOST_PUBLIC_HEADERS = frozenset([
     'clock.h', 'console.h', 'environment.h', 'fault_hook.h', 'file_paths.h',
     'files.h', 'host_help.h',
-    'interrupts.h', 'memory_limit.h', 'processors.h', 'thread.h', 'mutex.h',
-    'thread_annotations.h'])
+    'interrupts.h', 'memory_limit.h', 'memory_pages.h', 'processors.h',
+    'thread.h', 'mutex.h', 'thread_annotations.h'])
 
 # The standard headers that code above platform may include. Those that reach
 # the host (files, streams, threads, signals, clock, errors, locale) are left

@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/memory_limit.h"
+#include "platform/memory_pages.h"
 #include "platform/thread.h"
 #include "text/text.h"
 #include "users/record_index.h"
@@ -34,7 +35,11 @@ std::uint64_t lastRecordToRead(float userRecordCount) {
 
 // Room for the bytes of one read of the user file.
 std::unique_ptr<char[]> readBuffer() {
-  return std::unique_ptr<char[]>(new char[kRecordsPerRead * kUserRecordSize]);
+  constexpr std::size_t kBytes = kRecordsPerRead * kUserRecordSize;
+  std::unique_ptr<char[]> buffer(new char[kBytes]);
+  // The first read fills every page of it.
+  preparePages(buffer.get(), kBytes);
+  return buffer;
 }
 
 // Hands the bytes of records 1 to `lastRecord` to `visit(bytes, count)`,

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "logscan/byte_block.h"
+#include "platform/memory_pages.h"
 
 namespace vextrel {
 
@@ -365,12 +366,20 @@ void RecordIndex::makeTextRoom(std::size_t records) {
   }
   const std::size_t needed =
       textsSize_ + records * kMostTextsPerRecord + kTextsSlack;
-  if (needed <= textsRoom_) return;
-  const std::size_t room = std::max(needed, 2 * textsRoom_);
-  std::unique_ptr<char[]> texts(new char[room]);
-  std::memcpy(texts.get(), texts_.get(), textsSize_);
-  texts_ = std::move(texts);
-  textsRoom_ = room;
+  if (needed > textsRoom_) {
+    const std::size_t room = std::max(needed, 2 * textsRoom_);
+    std::unique_ptr<char[]> texts(new char[room]);
+    preparePages(texts.get(), needed);
+    std::memcpy(texts.get(), texts_.get(), textsSize_);
+    texts_ = std::move(texts);
+    textsRoom_ = room;
+    textsPrepared_ = needed;
+  }
+  // The pages the texts of these records may take, all at once.
+  if (needed > textsPrepared_) {
+    preparePages(texts_.get() + textsPrepared_, needed - textsPrepared_);
+    textsPrepared_ = needed;
+  }
 }
 
 RecordIndex::ZeroWords::ZeroWords(std::size_t count)
@@ -378,6 +387,9 @@ RecordIndex::ZeroWords::ZeroWords(std::size_t count)
           std::calloc(count, sizeof(std::uint64_t)))),
       size_(count) {
   if (words_ == nullptr) throw std::bad_alloc();
+  // Slots and filter bits are written all over: every page of a large
+  // index's is needed.
+  preparePages(words_.get(), count * sizeof(std::uint64_t));
 }
 
 void RecordIndex::ZeroWords::Release::operator()(std::uint64_t* words) const {

@@ -160,11 +160,15 @@ class RecordIndex {
   std::vector<std::uint32_t> startQuads_;
   // The texts of the records taken in, one after another; the room beyond
   // textsSize_ is not written before it is needed, so that its pages cost
-  // nothing until then.
+  // nothing until then, and its pages are asked for a run of records at a
+  // time.
   std::unique_ptr<char[]> texts_;
   // The first byte of texts_ is no record's, so that no slot in use is 0.
   std::size_t textsSize_ = 1;
   std::size_t textsRoom_ = 0;
+  // The bytes of texts_ whose pages were asked for at once
+  // (preparePages()), the pages the texts reach as they are kept.
+  std::size_t textsPrepared_ = 0;
   // The records of the addRecords() at hand, kept to spare an allocation
   // for each run of records.
   std::vector<Added> added_;
