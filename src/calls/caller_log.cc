@@ -351,23 +351,25 @@ void handleLine(std::string_view line, const LineClass& lineClass, Scan& scan) {
 // what it notes of them, on the stack.
 constexpr std::size_t kPlacesAtOnce = 64;
 
-// fieldAt of the bytes from the keyword of `line`, a line of a buffer's
-// plain lines, `start` bytes after the keyword's first. Not inline: a sound
+// fieldAt of the bytes from the keyword of the line of `places` whose place
+// has `value`, `start` bytes after the keyword's first. Not inline: a sound
 // log's logon and logoff lines hold their fields whole.
 __attribute__((noinline)) std::string_view cutFieldOf(
-    const CallerLogReader::PlainFieldLine& line, long start, long length) {
-  return fieldAt(line.fromKeyword(), 1 + start, length);
+    const CallerLogReader::PlainPlaces& places, std::uint32_t value, long start,
+    long length) {
+  return fieldAt(places.line(value).fromKeyword(), 1 + start, length);
 }
 
-// fieldAt of the bytes from the keyword of `line`, a line of a buffer's
-// plain lines, `Start` bytes after the keyword's first: read in place when
+// fieldAt of the bytes from the keyword of the line of `places` whose place
+// has `value`, `Start` bytes after the keyword's first: read in place when
 // the line holds them, without looking for the line's end.
 template <long Start, long Length>
-std::string_view fieldOf(const CallerLogReader::PlainFieldLine& line) {
-  if (const char* bytes = line.firstBytes(Start + Length)) {
+std::string_view fieldOf(const CallerLogReader::PlainPlaces& places,
+                         std::uint32_t value) {
+  if (const char* bytes = places.line(value).firstBytes(Start + Length)) {
     return {bytes + Start, Length};
   }
-  return cutFieldOf(line, Start, Length);
+  return cutFieldOf(places, value, Start, Length);
 }
 
 // The month, 1 to 12, that the first two bytes of `dateBytes` name, "01"
@@ -393,46 +395,47 @@ unsigned monthNamed(std::string_view dateBytes) {
 // into the scan's loop.
 inline __attribute__((always_inline)) std::size_t readPlacesAtOnce(
     const CallerLogReader::PlainPlaces& places, std::size_t first, Scan& scan) {
-  const auto line = [&](std::size_t index) {
-    return places.line(places.value(first + index));
+  const auto dateOf = [&](std::size_t index) {
+    return fieldOf<kMonthOffset, kDateLength>(places,
+                                              places.value(first + index));
   };
   const auto keepLogoff = [&](std::size_t index) {
-    keepLogoffTime(fieldOf<kLogoffTimeOffset, kTimeLength>(line(index)), scan);
+    keepLogoffTime(fieldOf<kLogoffTimeOffset, kTimeLength>(
+                       places, places.value(first + index)),
+                   scan);
   };
   // Counted as if no call of today opened among the places.
   const std::array<std::uint64_t, kLineKindCount> activityBefore =
       scan.activity;
   // Where the logon lines stand among the places, and how many places
   // there are.
-  std::array<std::uint8_t, kPlacesAtOnce> logons;
+  // Not bytes, which the compiler takes to alias everything else.
+  std::array<std::uint16_t, kPlacesAtOnce> logons;
   std::size_t logonCount = 0;
   std::size_t count = 0;
+  // Four places a round: the check of the count is most of the rest.
+#pragma GCC unroll 4
   for (; count < kPlacesAtOnce; ++count) {
     const std::uint32_t value = places.value(first + count);
     if (!places.isOfTheLines(value)) break;
     const LineKind kind = kindOfValue(value);
     ++scan.activity[static_cast<std::size_t>(kind)];
-    logons[logonCount] = static_cast<std::uint8_t>(count);
+    logons[logonCount] = static_cast<std::uint16_t>(count);
     logonCount += kind == LineKind::kLogon ? 1 : 0;
   }
   // Where the logon lines dated today stand; after them stands `count`.
-  std::array<std::uint8_t, kPlacesAtOnce + 1> opened;
+  std::array<std::uint16_t, kPlacesAtOnce + 1> opened;
   std::size_t openedCount = 0;
   for (std::size_t logon = 0; logon < logonCount; ++logon) {
     opened[openedCount] = logons[logon];
-    openedCount += scan.today.now().holds(
-                       fieldOf<kMonthOffset, kDateLength>(line(logons[logon])))
-                       ? 1
-                       : 0;
+    openedCount += scan.today.now().holds(dateOf(logons[logon])) ? 1 : 0;
   }
   if (logonCount > 0) {
     // The date of the last logon line, and the last month named.
     scan.anyLogon = true;
-    scan.lastDate.assign(
-        fieldOf<kMonthOffset, kDateLength>(line(logons[logonCount - 1])));
+    scan.lastDate.assign(dateOf(logons[logonCount - 1]));
     for (std::size_t logon = logonCount; logon-- > 0;) {
-      const unsigned month =
-          monthNamed(fieldOf<kMonthOffset, kDateLength>(line(logons[logon])));
+      const unsigned month = monthNamed(dateOf(logons[logon]));
       if (month != 0) {
         scan.lastMonth = month;
         break;
@@ -451,7 +454,7 @@ inline __attribute__((always_inline)) std::size_t readPlacesAtOnce(
     return count;
   }
   scan.activity = activityBefore;
-  opened[openedCount] = static_cast<std::uint8_t>(count);
+  opened[openedCount] = static_cast<std::uint16_t>(count);
   std::size_t index = 0;
   for (std::size_t call = 0; call <= openedCount; ++call) {
     const std::size_t opening = opened[call];
@@ -465,7 +468,7 @@ inline __attribute__((always_inline)) std::size_t readPlacesAtOnce(
     }
     if (logoff != opening) keepLogoff(logoff);
     if (call < openedCount) {
-      const LogLine whole = line(opening).whole();
+      const LogLine whole = places.line(places.value(first + opening)).whole();
       openCall(whole.text, whole.lineClass.keywordPosition, scan);
       index = opening + 1;
     }
