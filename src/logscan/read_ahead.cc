@@ -68,7 +68,7 @@ bool fillAt(PositionalSource& source, std::uint64_t offset, std::size_t size,
 
 int ReadAhead::threadsForHost() {
   const int cpus = processorCount();
-  return cpus < 2 ? 0 : std::min(cpus, kMostThreads);
+  return cpus < 2 ? 0 : std::min(cpus - 1, kMostThreads);
 }
 
 std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
@@ -82,7 +82,10 @@ std::unique_ptr<ReadAhead> ReadAhead::start(ByteSource& source,
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  for (int i = 0; i < threads; ++i) readAhead->startThread(bufferSize);
+  const int readersProcessor = currentProcessor();
+  for (int i = 0; i < threads; ++i) {
+    readAhead->startThread(bufferSize, readersProcessor);
+  }
   if (readAhead->threads() == 0) return nullptr;
   return readAhead;
 }
@@ -102,7 +105,7 @@ ReadAhead::ReadAhead(ByteSource& source, std::size_t bufferSize,
   threads_.reserve(threads);
 }
 
-void ReadAhead::startThread(std::size_t bufferSize) {
+void ReadAhead::startThread(std::size_t bufferSize, int readersProcessor) {
   const int owner = threads();
   std::vector<MarkedBuffer> mine;
   try {
@@ -118,8 +121,12 @@ void ReadAhead::startThread(std::size_t bufferSize) {
     const MutexLock lock(mutex_);
     free_[owner] = std::move(mine);
   }
-  if (threads_.emplace_back().start([this, owner] { work(owner); },
-                                    kStackBytes)) {
+  if (threads_.emplace_back().start(
+          [this, owner, readersProcessor] {
+            startAwayFrom(readersProcessor, owner);
+            work(owner);
+          },
+          kStackBytes)) {
     return;
   }
   threads_.pop_back();
@@ -152,20 +159,15 @@ void ReadAhead::next(MarkedBuffer& buffer) {
     return;
   }
   std::optional<Piece>& slot = slots_[piecesHandedOut_ % slots_.size()];
+  // While a thread reads the piece, the reader reads the next one itself
+  // rather than wait; mutex_ is let go of meanwhile, so the slot is looked
+  // at again.
+  const bool bufferRead =
+      !slot.has_value() && positional_ != nullptr && readOneAhead(buffer);
   for (int look = 0; !slot.has_value() && look < kLooksBeforeWaiting; ++look) {
     letOthersRun(mutex_);
   }
-  // The reader tried to read a piece itself, and the caller's buffer went
-  // into it. Either way mutex_ was let go of, so the slot is looked at
-  // again before waiting.
-  bool triedReading = false;
-  bool bufferRead = false;
   while (!slot.has_value()) {
-    if (!triedReading && positional_ != nullptr) {
-      triedReading = true;
-      bufferRead = readOneAhead(buffer);
-      continue;
-    }
     readerWaits_ = true;
     pieceReady_.wait(mutex_);
     readerWaits_ = false;

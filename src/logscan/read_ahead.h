@@ -49,9 +49,9 @@ class ReadAhead {
   static constexpr int kMostThreads = 4;
 
   // How many threads read ahead on this host: one for each CPU the process
-  // may run on, up to kMostThreads, as the reader mostly waits for them
-  // before today's first call; none with one CPU, as a thread that takes
-  // turns on a CPU with the reader only slows it down.
+  // may run on but the reader's, up to kMostThreads, as the reader reads
+  // pieces too rather than wait for them (next()); none with one CPU, as a
+  // thread that takes turns on a CPU with the reader only slows it down.
   static int threadsForHost();
 
   // The stack a thread that reads ahead needs: its work goes no deeper
@@ -60,10 +60,11 @@ class ReadAhead {
 
   // Starts up to `threads` threads (at least 1) reading `source` into
   // buffers of `bufferSize` bytes marked with `marker`, and with
-  // `placesMarker` once markPlacesAhead() was called. A thread that the
-  // host cannot start, or whose buffers find no memory, is a thread fewer;
-  // null when none started, and the source, not read yet, is then read in
-  // line.
+  // `placesMarker` once markPlacesAhead() was called. Each starts on
+  // another CPU than the caller's (startAwayFrom), which the caller keeps
+  // busy. A thread that the host cannot start, or whose buffers find no
+  // memory, is a thread fewer; null when none started, and the source, not
+  // read yet, is then read in line.
   static std::unique_ptr<ReadAhead> start(ByteSource& source,
                                           std::size_t bufferSize,
                                           BufferMarker marker, int threads,
@@ -77,6 +78,8 @@ class ReadAhead {
 
   // Swaps `buffer`, whose bytes the caller is done with, for the next
   // buffer: readIntoBuffer and markBuffer of the source, as if called here.
+  // When no thread has read that buffer yet, the caller reads the next
+  // piece that no thread took into `buffer` first (readOneAhead).
   // `buffer` has room for the `bufferSize` bytes of start(). A failure of
   // the source or the marker is thrown here, where the caller reaches it: a
   // Failure as it is, any other exception as std::bad_alloc. The source is
@@ -116,9 +119,11 @@ class ReadAhead {
   ReadAhead(ByteSource& source, std::size_t bufferSize, BufferMarker marker,
             BufferMarker placesMarker, int threads);
 
-  // Gives the next thread its buffers of `bufferSize` bytes and starts it,
-  // unless there is no memory or no thread for it.
-  void startThread(std::size_t bufferSize) EXCLUDES(mutex_);
+  // Gives the next thread its buffers of `bufferSize` bytes and starts it
+  // away from `readersProcessor`, unless there is no memory or no thread
+  // for it.
+  void startThread(std::size_t bufferSize, int readersProcessor)
+      EXCLUDES(mutex_);
 
   // The work of thread number `owner`: takes one of its free buffers,
   // fills it from the source (readInTurn or readAtItsOffset), marks it and
@@ -143,8 +148,10 @@ class ReadAhead {
   // Reads the next piece of the positional source that no thread took yet
   // into `buffer`, which the reader is done with, marks it and puts it in
   // its slot, without holding mutex_ meanwhile: the reader's own work while
-  // the piece it waits for is read, so that it is ready sooner and no CPU
-  // is left idle while the threads wait for their buffers to come back.
+  // the piece it waits for is read, so that the reader and the threads
+  // share the reading, each on a CPU of its own, instead of the reader
+  // sleeping and waking (tens of microseconds each on a virtual machine)
+  // or taking turns with a thread on one CPU while another stands idle.
   // False, with `buffer` as it was, when the source has ended.
   bool readOneAhead(MarkedBuffer& buffer) REQUIRES(mutex_);
 

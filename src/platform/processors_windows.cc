@@ -19,4 +19,32 @@ int processorCount() {
   return static_cast<int>(std::thread::hardware_concurrency());
 }
 
+int currentProcessor() {
+  // The number within the processor group of the thread, which is the
+  // process's.
+  return static_cast<int>(GetCurrentProcessorNumber());
+}
+
+void startAwayFrom(int busy, int turn) {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (busy < 0 || busy >= 64 ||
+      !GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) {
+    return;
+  }
+  const DWORD_PTR others = process & ~(DWORD_PTR{1} << busy);
+  const int count = std::popcount(static_cast<unsigned long long>(others));
+  if (count < 1) return;
+  int left = turn % count;
+  for (int processor = 0; processor < 64; ++processor) {
+    const DWORD_PTR one = DWORD_PTR{1} << processor;
+    if ((others & one) == 0 || left-- > 0) continue;
+    // A thread held off the processor it runs on is moved at once.
+    if (SetThreadAffinityMask(GetCurrentThread(), one) != 0) {
+      SetThreadAffinityMask(GetCurrentThread(), process);
+    }
+    return;
+  }
+}
+
 }  // namespace vextrel
