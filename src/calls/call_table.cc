@@ -1,9 +1,11 @@
 #include "calls/call_table.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "base/failure.h"
 #include "base/failure_messages.h"
+#include "platform/memory_pages.h"
 #include "text/rounding.h"
 #include "text/text_storage.h"
 
@@ -28,15 +30,31 @@ CallTable::CallTable(float maxCalls, const Where& where)
   if (capacity_ < 0 || capacity_ > kMaxCapacity) {
     fail(msg::kSubscriptOutOfRange, where);
   }
-  slots_.reserve(static_cast<std::size_t>(capacity_) + 1);
-  slots_.emplace_back();
+  // Room for the capacity and slot 0 at once, as the table is made.
+  for (std::size_t room = static_cast<std::size_t>(capacity_) + 1; room > 0;) {
+    const std::size_t slots = std::min(room, kBlockSlots);
+    blocks_.emplace_back().reserve(slots);
+    room -= slots;
+  }
+  openSlot();
+}
+
+CallRecord& CallTable::openSlot() {
+  const std::size_t block = slotCount_ / kBlockSlots;
+  if (block == blocks_.size()) blocks_.emplace_back().reserve(kBlockSlots);
+  std::vector<CallRecord>& slots = blocks_[block];
+  if (slots.empty()) {
+    preparePages(slots.data(), slots.capacity() * sizeof(CallRecord));
+  }
+  ++slotCount_;
+  return slots.emplace_back();
 }
 
 CallRecord& CallTable::appendCall(std::string_view name,
                                   std::string_view logonTime,
                                   const Where& where) {
   chargeTextStorage(textBytes_, keptBytesOfCall(name, logonTime), where);
-  CallRecord& call = slots_.emplace_back();
+  CallRecord& call = openSlot();
   call.newUserFlag = " ";
   call.dropFlag = " ";
   call.name = name;
@@ -55,7 +73,7 @@ CallTable::NameCount* CallTable::countOf(std::string_view name,
                                          std::size_t hash) {
   auto [first, last] = countsByNameHash_.equal_range(hash);
   for (; first != last; ++first) {
-    if (slots_[first->second.slot].name == name) return &first->second;
+    if (slot(first->second.slot).name == name) return &first->second;
   }
   return nullptr;
 }

@@ -30,7 +30,7 @@ class CallTable {
   int capacity() const { return capacity_; }
 
   // The number of today's calls so far, which is also the current slot.
-  std::size_t callCount() const { return slots_.size() - 1; }
+  std::size_t callCount() const { return slotCount_ - 1; }
 
   // Opens the next slot as today's newest call with `name` and `logonTime`;
   // counts callsToday by exact comparison of names.
@@ -38,11 +38,15 @@ class CallTable {
                          const Where& where = Where::current());
 
   // The newest of today's calls, or slot 0 before the first of them.
-  CallRecord& currentCall() { return slots_.back(); }
+  CallRecord& currentCall() { return slot(slotCount_ - 1); }
 
   // The record in `slot`, 0 to callCount().
-  CallRecord& slot(std::size_t slot) { return slots_[slot]; }
-  const CallRecord& slot(std::size_t slot) const { return slots_[slot]; }
+  CallRecord& slot(std::size_t slot) {
+    return blocks_[slot / kBlockSlots][slot % kBlockSlots];
+  }
+  const CallRecord& slot(std::size_t slot) const {
+    return blocks_[slot / kBlockSlots][slot % kBlockSlots];
+  }
 
  private:
   // How many of today's calls so far bear the name of call `slot`, the
@@ -55,8 +59,20 @@ class CallTable {
   // The count of `name` among the counts of its hash, or null.
   NameCount* countOf(std::string_view name, std::size_t hash);
 
+  // The slots are kept in blocks of kBlockSlots that stay where they are,
+  // so that a day busier than the table was made for adds a block rather
+  // than moving every record so far to room twice as large, and the pages
+  // of a block are asked for at once as its first slot is opened.
+  static constexpr std::size_t kBlockSlots = 256;
+
+  // Opens the next slot, a record of zeros and empty texts.
+  CallRecord& openSlot();
+
   int capacity_ = 0;
-  std::vector<CallRecord> slots_;
+  // Each block's room is reserved as it is made: kBlockSlots, but the last
+  // of those made for the capacity, which has what the capacity needs.
+  std::vector<std::vector<CallRecord>> blocks_;
+  std::size_t slotCount_ = 0;
   std::unordered_multimap<std::size_t, NameCount> countsByNameHash_;
   std::size_t textBytes_ = 0;
 };

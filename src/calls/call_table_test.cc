@@ -102,16 +102,28 @@ TEST(CallTable, CallsTodayCountsExactlyEqualNamesUpToEachCall) {
 }
 
 TEST(CallTable, GrowsPastItsCapacityKeepingEveryCall) {
-  CallTable table(0);
-  for (int i = 0; i < 1000; ++i) {
-    table.appendCall("caller " + std::to_string(i % 7), "12:00");
+  // Capacities whose room ends before, at and inside a block of slots.
+  for (const int capacity : {0, 255, 300, 511}) {
+    CallTable table(static_cast<float>(capacity));
+    for (int i = 0; i < 1000; ++i) {
+      CallRecord& call =
+          table.appendCall("caller " + std::to_string(i % 7), "12:00");
+      call.downloads = static_cast<float>(i);
+      EXPECT_EQ(&table.currentCall(), &call) << capacity << ", call " << i;
+    }
+    EXPECT_EQ(table.capacity(), capacity);
+    ASSERT_EQ(table.callCount(), 1000u);
+    EXPECT_EQ(table.slot(0).name, "");
+    for (std::size_t slot = 1; slot <= 1000; ++slot) {
+      const CallRecord& call = table.slot(slot);
+      const int i = static_cast<int>(slot) - 1;
+      ASSERT_EQ(call.name, "caller " + std::to_string(i % 7))
+          << capacity << ", slot " << slot;
+      EXPECT_EQ(call.callsToday, static_cast<float>(i / 7 + 1)) << slot;
+      EXPECT_EQ(call.downloads, static_cast<float>(i)) << slot;
+    }
+    EXPECT_EQ(table.slot(1000).callsToday, 143);
   }
-  EXPECT_EQ(table.capacity(), 0);
-  ASSERT_EQ(table.callCount(), 1000u);
-  EXPECT_EQ(table.slot(1).name, "caller 0");
-  EXPECT_EQ(table.slot(1000).name, "caller 5");
-  EXPECT_EQ(table.slot(1000).callsToday, 143);
-  EXPECT_EQ(&table.currentCall(), &table.slot(1000));
 }
 
 // Each call keeps its name once and 43 bytes for its times, marks and
