@@ -392,20 +392,38 @@ VEXTREL_WIDE_PASS void markWidePlaces(std::string_view bytes,
 constexpr std::string_view kLogonKeyword = kKeywords[0].text;
 static_assert(kKeywords[0].kind == LineKind::kLogon);
 
-// The places of the 64 from `bytes` that hold the first two and the last
-// byte of the logon keyword where they stand in it, which reads 64 + 7 + 1
-// bytes and 15 more: the last byte tells "logged on" from "logged off",
-// and what else the three let through is turned away by the whole keyword.
+// The two bytes of the logon keyword that tell it in a log: of its bytes
+// taken two at a time, the pair that the fewest other places of a caller
+// log hold where they stand in it ("logged off" has no "n" in the place of
+// the last; on the benchmark's date-ordered board 419,773 places against
+// 422,205 for the first two and the last byte together).
+constexpr std::size_t kLogonTellers[2] = {5, 8};
+static_assert(kLogonKeyword[kLogonTellers[0]] == 'd' &&
+              kLogonKeyword[kLogonTellers[1]] == 'n');
+
+// The places of the 64 from `bytes` that hold the telling bytes of the
+// logon keyword where they stand in it, which reads 64 + 8 bytes and 16
+// more; what else the two let through is turned away by the whole keyword.
+// Most words hold none, which one test of their blocks tells.
 template <typename Block>
 VEXTREL_BLOCK_INLINE std::uint64_t markLogonWord(const char* bytes) {
-  return markBlocks<Block>(bytes, [](const char* at) VEXTREL_BLOCK_LAMBDA {
-    constexpr std::size_t kLast = kLogonKeyword.size() - 1;
-    return bitsOf(
-        equalBytes(loadBlock<Block>(at), blockOf<Block>(kLogonKeyword[0])) &
-        equalBytes(loadBlock<Block>(at + 1), blockOf<Block>(kLogonKeyword[1])) &
-        equalBytes(loadBlock<Block>(at + kLast),
-                   blockOf<Block>(kLogonKeyword[kLast])));
-  });
+  constexpr std::size_t kBlocks = 64 / sizeof(Block);
+  Block found[kBlocks];
+  Block any{};
+  for (std::size_t i = 0; i < kBlocks; ++i) {
+    const char* at = bytes + i * sizeof(Block);
+    found[i] = equalBytes(loadBlock<Block>(at + kLogonTellers[0]),
+                          blockOf<Block>(kLogonKeyword[kLogonTellers[0]])) &
+               equalBytes(loadBlock<Block>(at + kLogonTellers[1]),
+                          blockOf<Block>(kLogonKeyword[kLogonTellers[1]]));
+    any |= found[i];
+  }
+  if (!anyByteSet(any)) return 0;
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < kBlocks; ++i) {
+    bits |= std::uint64_t{bitsOf(found[i])} << (i * sizeof(Block));
+  }
+  return bits;
 }
 
 // The eight bytes at `at`, which need no alignment.

@@ -322,6 +322,69 @@ TEST(MarkLogonStops, MarksTheSameStopsWithBlocksOfEachWidth) {
   }
 }
 
+// The stops of `bytes` the plain way, as a string of "S" and ".": each
+// logon keyword that is the first of its line (a CR since the one before,
+// or the first of the bytes), unless the bytes from it through its date
+// hold no CR and no zero byte and are followed by the date of the first
+// keyword of the line before that had one and was itself read so; each
+// other keyword of a line as its first one.
+std::string plainStopsOf(const std::string& bytes) {
+  const std::string keyword = "logged on";
+  const std::size_t throughDate = 21;
+  const auto readable = [&](std::size_t place) {
+    return place + throughDate <= bytes.size() &&
+           bytes.substr(place, throughDate).find_first_of("\r\0"s) ==
+               std::string::npos;
+  };
+  std::string stops(bytes.size(), '.');
+  std::size_t head = std::string::npos;
+  std::size_t previous = 0;
+  bool stop = true;
+  for (std::size_t place = bytes.find(keyword); place != std::string::npos;
+       place = bytes.find(keyword, place + 1)) {
+    const bool firstOfLine =
+        bytes.substr(previous, place - previous).find('\r') !=
+        std::string::npos;
+    previous = place;
+    if (firstOfLine) {
+      stop = !(head != std::string::npos && readable(head) && readable(place) &&
+               bytes.substr(head + 13, 8) == bytes.substr(place + 13, 8));
+      if (stop) head = place;
+    }
+    if (stop) stops[place] = 'S';
+  }
+  return stops;
+}
+
+TEST(MarkLogonStops, MarksTheStopsOfAPlainReading) {
+  const std::vector<std::string> pieces = {"logged on at 03-07-95 10:00",
+                                           "logged on at 03-08-95",
+                                           "logged on AT 03-08-95",
+                                           "logged on a\r 03-07-95",
+                                           "logged on at 03-07\0-95"s,
+                                           "logged off at 03-07-95",
+                                           "logged o",
+                                           "d on",
+                                           "\r\n",
+                                           "\r",
+                                           "\0"s,
+                                           "x",
+                                           std::string(70, 'x')};
+  std::mt19937 random(1208);
+  std::uniform_int_distribution<std::size_t> pieceOf(0, pieces.size() - 1);
+  std::uniform_int_distribution<std::size_t> sizeOf(0, 600);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    for (std::size_t n = sizeOf(random); n > 0; n = n > 10 ? n - 10 : 0) {
+      bytes += pieces[pieceOf(random)];
+    }
+    for (const BlockWidth width : hostBlockWidths()) {
+      ASSERT_EQ(stopsOf(bytes, width), plainStopsOf(bytes))
+          << "round " << round << " width " << static_cast<int>(width);
+    }
+  }
+}
+
 // The kind of the keyword that starts at `place` of `bytes`, the slow way.
 LineKind keywordKindAt(std::string_view bytes, std::size_t place) {
   for (const testing::LogKeyword& keyword : testing::kLogKeywords) {
