@@ -485,42 +485,55 @@ class HeadLogon {
  public:
   explicit HeadLogon(std::string_view bytes) : bytes_(bytes) {}
 
-  bool empty() const { return place_ == kNoPlace; }
-
+  // Makes the logon keyword at `place` the head. Its bytes through its
+  // date are told once, as many lines after it may have its date.
   void set(std::size_t place) {
-    place_ = place;
-    readable_ = Readable::kUntold;
+    readable_ =
+        place + kThroughDate <= bytes_.size() && readAsItStands(bytes_, place);
+    if (!readable_) return;
+    const char* at = bytes_.data() + place;
+    beforeDate_ = wordAt(at + kAfterKeyword);
+    date_ = wordAt(at + kMonthOffset);
   }
-
-  void clear() { set(kNoPlace); }
 
   // True when the logon keyword at `later` is followed by the same date as
   // this one, and the bytes from each keyword to the end of its date hold
   // no CR and no zero byte, so that they stand in the line as it is read.
-  bool sameDateAs(std::size_t later) {
-    if (empty() || later + kThroughDate > bytes_.size()) return false;
-    const char* data = bytes_.data();
-    if (wordAt(data + place_ + kMonthOffset) !=
-        wordAt(data + later + kMonthOffset)) {
-      return false;
-    }
-    // Told once for each head, as many lines after it may have its date.
-    if (readable_ == Readable::kUntold) {
-      readable_ =
-          readAsItStands(bytes_, place_) ? Readable::kYes : Readable::kNo;
-    }
-    // The later date is this one's, so only the bytes before it are left.
-    return readable_ == Readable::kYes &&
-           wordReadable(data + later + kAfterKeyword);
+  bool sameDateAs(std::size_t later) const {
+    if (!readable_ || later + kThroughDate > bytes_.size()) return false;
+    const char* at = bytes_.data() + later;
+    if (wordAt(at + kMonthOffset) != date_) return false;
+    // The later date is this one's, so only the bytes before it are left;
+    // where they are this one's too, as in most lines, so is their
+    // readability.
+    return wordAt(at + kAfterKeyword) == beforeDate_ ||
+           wordReadable(at + kAfterKeyword);
   }
 
  private:
-  enum class Readable { kUntold, kYes, kNo };
-
   std::string_view bytes_;
-  std::size_t place_ = kNoPlace;
-  Readable readable_ = Readable::kUntold;
+  // The bytes of the head through its date stand in its line as it is
+  // read; none stand so before the first head is set.
+  bool readable_ = false;
+  std::uint64_t beforeDate_ = 0;  // the bytes after its keyword
+  std::uint64_t date_ = 0;
 };
+
+// True when a CR of `lineEnds` stands at or after `since` and before
+// `place`. Most logon keywords have the CR that ends the line before them
+// in the 64 bytes before them, which are looked at first.
+bool lineEndBetween(const ByteMarks& lineEnds, std::size_t since,
+                    std::size_t place) {
+  if (place >= 64) {
+    // Bit i for the byte at place - 64 + i.
+    const std::uint64_t before = lineEnds.window(place - 64, 64);
+    if (before != 0) {
+      return place - 1 - static_cast<std::size_t>(std::countl_zero(before)) >=
+             since;
+    }
+  }
+  return lineEnds.next(since, place) < place;
+}
 
 // markLogonStops through blocks of `Block`: the places of each block of 64
 // bytes are told and kept or not in the same loop that finds them, while
@@ -532,28 +545,22 @@ VEXTREL_BLOCK_INLINE void markStops(std::string_view bytes,
   // The first logon keyword of the last line that had one and began in
   // this buffer, and whether the line of the last keyword is left out.
   HeadLogon head(bytes);
-  std::size_t previous = kNoPlace;
   bool leftOut = false;
+  // The last logon keyword, or the start of the buffer before the first.
+  std::size_t previous = 0;
   // True when the place of a logon keyword, found in order, is a stop.
   const auto keep = [&](std::size_t place) VEXTREL_BLOCK_LAMBDA {
     if (!holdsLogon(bytes, place)) return false;
     // A CR since the keyword before, or before the first one: looking back
     // no further keeps the pass linear.
-    const std::size_t since = previous == kNoPlace ? 0 : previous;
-    const bool lineEndBefore = lineEnds.next(since, place) < place;
-    const bool sameLine = previous != kNoPlace && !lineEndBefore;
+    const bool lineEndBefore = lineEndBetween(lineEnds, previous, place);
     previous = place;
-    // The other logon keywords of a line go as its first one goes.
-    if (sameLine) return !leftOut;
-    leftOut = false;
-    if (!lineEndBefore) {
-      head.clear();
-      return true;
-    }
-    if (head.sameDateAs(place)) {
-      leftOut = true;
-      return false;
-    }
+    // The other logon keywords of a line go as its first one goes; the
+    // first line of the buffer, which may have begun in the buffer before,
+    // is a stop, and no head.
+    if (!lineEndBefore) return !leftOut;
+    leftOut = head.sameDateAs(place);
+    if (leftOut) return false;
     head.set(place);
     return true;
   };
@@ -562,11 +569,12 @@ VEXTREL_BLOCK_INLINE void markStops(std::string_view bytes,
       [&](const char* from, std::size_t count, std::uint64_t* words)
           VEXTREL_BLOCK_LAMBDA {
             for (std::size_t word = 0; word < count; ++word) {
-              std::uint64_t kept = markLogonWord<Block>(from + word * 64);
-              for (std::uint64_t bits = kept; bits != 0; bits &= bits - 1) {
+              std::uint64_t kept = 0;
+              for (std::uint64_t bits = markLogonWord<Block>(from + word * 64);
+                   bits != 0; bits &= bits - 1) {
                 const int bit = std::countr_zero(bits);
-                if (!keep(word * 64 + static_cast<std::size_t>(bit))) {
-                  kept &= ~(std::uint64_t{1} << bit);
+                if (keep(word * 64 + static_cast<std::size_t>(bit))) {
+                  kept |= bits & (~bits + 1);
                 }
               }
               words[word] = kept;
