@@ -349,7 +349,7 @@ void handleLine(std::string_view line, const LineClass& lineClass, Scan& scan) {
 // The places of plain lines the scan takes at a time: few enough that
 // most such runs of places hold no call of today, a few hundred bytes of
 // what it notes of them, on the stack.
-constexpr std::size_t kPlacesAtOnce = 64;
+constexpr std::size_t kPlacesAtOnce = 128;
 
 // fieldAt of the bytes from the keyword of the line of `places` whose place
 // has `value`, `start` bytes after the keyword's first. Not inline: a sound

@@ -292,7 +292,13 @@ TEST(ScanCallerLines, ReadsTheClockAtEachLogonLineWhileMidnightPasses) {
     lines.push_back(logoff("10:" + std::to_string(10 + call % 50)));
   }
   const std::string log = logOf(lines);
-  for (const std::size_t midnight : {1, 2, 63, 64, 65, 300, 699, 700}) {
+  // Midnight at lines all through the log, in runs of places the scan
+  // takes at once of any length.
+  std::vector<std::size_t> midnights = {1, 2, kCalls - 1, kCalls};
+  for (std::size_t midnight = 3; midnight < kCalls; midnight += 11) {
+    midnights.push_back(midnight);
+  }
+  for (const std::size_t midnight : midnights) {
     // Today's calls, each with its downloads and logoff time, the activity
     // of a call of another day added to the call before.
     struct Call {
