@@ -41,9 +41,15 @@ CallTable::CallTable(float maxCalls, const Where& where)
 
 CallRecord& CallTable::openSlot() {
   const std::size_t block = slotCount_ / kBlockSlots;
-  if (block == blocks_.size()) blocks_.emplace_back().reserve(kBlockSlots);
+  if (block == blocks_.size()) blocks_.emplace_back();
   std::vector<CallRecord>& slots = blocks_[block];
-  if (slots.empty()) {
+  if (slots.size() == slots.capacity()) {
+    // A new block, or the last of the capacity's full before kBlockSlots:
+    // its room for kBlockSlots at once, rather than grown in steps.
+    slots.reserve(kBlockSlots);
+    preparePages(slots.data() + slots.size(),
+                 (slots.capacity() - slots.size()) * sizeof(CallRecord));
+  } else if (slots.empty()) {
     preparePages(slots.data(), slots.capacity() * sizeof(CallRecord));
   }
   ++slotCount_;

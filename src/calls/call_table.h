@@ -69,8 +69,9 @@ class CallTable {
   CallRecord& openSlot();
 
   int capacity_ = 0;
-  // Each block's room is reserved as it is made: kBlockSlots, but the last
-  // of those made for the capacity, which has what the capacity needs.
+  // Each block's room is reserved as it is made for the capacity, the last
+  // of them holding what the capacity needs, and for kBlockSlots when a
+  // busier day fills it.
   std::vector<std::vector<CallRecord>> blocks_;
   std::size_t slotCount_ = 0;
   std::unordered_multimap<std::size_t, NameCount> countsByNameHash_;
