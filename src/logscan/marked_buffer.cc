@@ -128,68 +128,104 @@ void takeRunsOfWords(const std::uint64_t* words, std::size_t count,
   }
 }
 
-// Marks in `words` the CRs of the `count` blocks of 64 bytes from `bytes`,
-// the first of a buffer, and takes in their zero bytes, Ctrl-Zs, doubtful
-// CRs and runs without a CR, through blocks of `Block`. In a sound log
-// every LF follows a CR and no byte is zero or a Ctrl-Z, so a word is
-// first told apart by its CRs and one test of whether it holds an LF after
-// a byte other than CR, a zero byte or a Ctrl-Z, each byte compared with
-// the byte before it at once: only a word that has one is looked at
-// closer. A doubtful CR right after a word stands after an LF of the word,
-// which the closer look takes in. A run without a CR long enough to tell
-// spans hundreds of words without one, so the runs are measured word by
-// word only in a buffer that has a stretch of such words that long.
-template <typename Block>
-VEXTREL_BLOCK_INLINE void findInWords(const char* bytes, std::size_t count,
-                                      std::uint64_t* words, Findings& found) {
-  if (count == 0) return;
+// The words without a CR a pass has met. A run long enough to tell fills
+// more words in a row without a CR than kWordsOfLongRun, even less the
+// bytes after the words (fewer than 80) and the two words it starts and
+// ends in: the runs are measured only where the words hold as many.
+struct BareWords {
+  static constexpr std::size_t kWordsOfLongRun = 256;
+  static_assert(kWordsOfLongRun * 64 + 2 * 64 + 80 < Findings::kLongRun);
+  static constexpr std::size_t kNoWord = ~std::size_t{0};
+
+  // Takes in the word numbered `word`, which has no CR.
+  void take(std::size_t word) {
+    inRow = last == word - 1 ? inRow + 1 : 1;
+    last = word;
+    runsToMeasure |= inRow >= kWordsOfLongRun;
+  }
+
+  // The last word without a CR and how many stand in a row up to it.
+  std::size_t last = kNoWord;
+  std::size_t inRow = 0;
+  bool runsToMeasure = false;
+};
+
+// Marks in `words` the CRs of the `kWords` blocks of 64 bytes at `bytes`
+// + 64 * `word`, after the first of the buffer and with 16 bytes after
+// them, and takes in their zero bytes, Ctrl-Zs, doubtful CRs and words
+// without a CR, through blocks of `Block`. In a sound log every LF follows
+// a CR and no byte is zero or a Ctrl-Z, so the words are first told apart
+// by their CRs and one test of whether they hold an LF after a byte other
+// than CR, a zero byte or a Ctrl-Z, each byte compared with the byte before
+// it at once: only where they hold one are they looked at closer. A
+// doubtful CR right after a word stands after an LF of the word, which the
+// closer look takes in.
+template <typename Block, std::size_t kWords>
+VEXTREL_BLOCK_INLINE void findInSomeWords(const char* bytes, std::size_t word,
+                                          std::uint64_t* words, Findings& found,
+                                          BareWords& bare) {
   const Block returns = blockOf<Block>(kCarriageReturn);
   const Block feeds = blockOf<Block>(kLineFeed);
   const Block zeros = blockOf<Block>(0);
   const Block endMarks = blockOf<Block>(kEndOfFileMark);
-  // A run long enough to tell fills more words in a row without a CR than
-  // this, even less the bytes after the words (fewer than 80) and the two
-  // words it starts and ends in: the runs are measured only where the
-  // words hold as many.
-  constexpr std::size_t kWordsOfLongRun = 256;
-  static_assert(kWordsOfLongRun * 64 + 2 * 64 + 80 < Findings::kLongRun);
-  // The last word without a CR and how many stand in a row up to it.
-  constexpr std::size_t kNoWord = ~std::size_t{0};
-  std::size_t lastBare = kNoWord;
-  std::size_t bareInRow = 0;
-  bool runsToMeasure = false;
+  const char* at = bytes + word * 64;
+  std::uint64_t returnBits[kWords] = {};
+  Block odd{};
+  // The least of the bytes and of the bytes changed so that a Ctrl-Z is
+  // zero: zero where a byte is zero or a Ctrl-Z.
+  Block least = blockOf<Block>(static_cast<char>(0xFF));
+  for (std::size_t i = 0; i < kWords * 64; i += sizeof(Block)) {
+    const Block block = loadBlock<Block>(at + i);
+    const Block returnBefore =
+        equalBytes(loadBlock<Block>(at + i - 1), returns);
+    returnBits[i / 64] |= std::uint64_t{bitsOf(equalBytes(block, returns))}
+                          << i % 64;
+    odd |= equalBytes(block, feeds) & ~returnBefore;
+    const Block asZero = block ^ endMarks;
+    least = least < block ? least : block;
+    least = least < asZero ? least : asZero;
+  }
+  odd |= equalBytes(least, zeros);
+  if (anyByteSet(odd)) [[unlikely]] {
+    for (std::size_t k = 0; k < kWords; ++k) {
+      const std::uint64_t before = k == 0 ? words[word - 1] : returnBits[k - 1];
+      returnBits[k] = lookCloserAt<Block>(at + k * 64, (word + k) * 64,
+                                          before >> 62, found);
+    }
+  }
+  for (std::size_t k = 0; k < kWords; ++k) {
+    if (returnBits[k] == 0) [[unlikely]] {
+      bare.take(word + k);
+    }
+    words[word + k] = returnBits[k];
+  }
+}
+
+// Marks in `words` the CRs of the `count` blocks of 64 bytes from `bytes`,
+// the first of a buffer, and takes in their zero bytes, Ctrl-Zs, doubtful
+// CRs and runs without a CR, through blocks of `Block`, two words at a
+// time (findInSomeWords). A run without a CR long enough to tell spans
+// hundreds of words without one, so the runs are measured word by word
+// only in a buffer that has a stretch of such words that long.
+template <typename Block>
+VEXTREL_BLOCK_INLINE void findInWords(const char* bytes, std::size_t count,
+                                      std::uint64_t* words, Findings& found) {
+  if (count == 0) return;
+  BareWords bare;
   // The first word has no byte before it to compare with.
   words[0] = lookCloserAt<Block>(bytes, 0, 0, found);
-  for (std::size_t word = 1; word < count; ++word) {
-    const char* at = bytes + word * 64;
-    std::uint64_t returnBits = 0;
-    Block odd{};
-    for (std::size_t i = 0; i < 64; i += sizeof(Block)) {
-      const Block block = loadBlock<Block>(at + i);
-      const Block returnBefore =
-          equalBytes(loadBlock<Block>(at + i - 1), returns);
-      returnBits |= std::uint64_t{bitsOf(equalBytes(block, returns))} << i;
-      odd |= (equalBytes(block, feeds) & ~returnBefore) |
-             equalBytes(block, zeros) | equalBytes(block, endMarks);
-    }
-    if (anyByteSet(odd)) [[unlikely]] {
-      returnBits =
-          lookCloserAt<Block>(at, word * 64, words[word - 1] >> 62, found);
-    }
-    if (returnBits == 0) [[unlikely]] {
-      bareInRow = lastBare == word - 1 ? bareInRow + 1 : 1;
-      lastBare = word;
-      runsToMeasure |= bareInRow >= kWordsOfLongRun;
-    }
-    words[word] = returnBits;
+  std::size_t word = 1;
+  for (; word + 2 <= count; word += 2) {
+    findInSomeWords<Block, 2>(bytes, word, words, found, bare);
   }
-  if (runsToMeasure) {
+  if (word < count) findInSomeWords<Block, 1>(bytes, word, words, found, bare);
+  if (bare.runsToMeasure) {
     takeRunsOfWords(words, count, found);
     return;
   }
   // No run is long enough to tell; the one after the words starts after
   // the last CR of their last word with one.
-  for (std::size_t word = count; word-- > 0;) {
+  for (word = count; word-- > 0;) {
     if (words[word] != 0) {
       found.runStart = word * 64 + 64 - std::countl_zero(words[word]);
       return;
