@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,7 +20,7 @@ class StringSource : public ByteSource {
       : bytes_(std::move(bytes)), chunk_(chunk) {}
   std::size_t readSome(char* buffer, std::size_t size) override {
     const std::size_t n = std::min({size, chunk_, bytes_.size() - position_});
-    std::memcpy(buffer, bytes_.data() + position_, n);
+    std::copy_n(bytes_.data() + position_, n, buffer);
     position_ += n;
     return n;
   }
@@ -59,7 +58,7 @@ class OffsetSource : public ByteSource, public PositionalSource {
     if (failAt_ >= from && failAt_ < from + n) {
       fail(msg::kDeviceIoError, Where::current());
     }
-    std::memcpy(buffer, bytes_.data() + from, n);
+    std::copy_n(bytes_.data() + from, n, buffer);
     return n;
   }
 
