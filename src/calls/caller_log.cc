@@ -379,7 +379,7 @@ unsigned monthNamed(std::string_view dateBytes) {
   const unsigned tens = static_cast<unsigned>(dateBytes[0] - '0');
   const unsigned ones = static_cast<unsigned>(dateBytes[1] - '0');
   const unsigned month = tens * 10 + ones;
-  return (tens < 10) & (ones < 10) & (month - 1 < 12) ? month : 0;
+  return ((tens < 10) & (ones < 10) & (month - 1 < 12)) ? month : 0;
 }
 
 // Reads the plain lines of `places`, from the one of place `first` on, up
