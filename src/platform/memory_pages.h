@@ -12,8 +12,9 @@ namespace vextrel {
 // fresh page otherwise costs a fault when it is first written, some
 // microseconds each on a virtual machine. Every byte of those pages, the
 // caller's and any other, keeps what it holds.
-// True when the host did so; false where it cannot (Windows, a Linux
-// kernel before 5.14, no memory to spare now), and the pages then come one
+// True when the host took the request (an emulator may take it as a hint
+// and leave it); false where it cannot (Windows, a Linux kernel before
+// 5.14, no memory to spare now). The pages that are not backed so come one
 // by one as they are written, as without it: callers need not look.
 bool preparePages(void* start, std::size_t bytes);
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "platform/memory_pages.h"
 
@@ -67,9 +68,22 @@ TEST(PreparePages, KeepsWhatEveryByteOfThePagesHolds) {
   EXPECT_FALSE(preparePages(bytes, 0));
 }
 
-// Where the host prepares pages, writing them afterwards takes no fault
-// for each; the fresh pages of the same size written as they come do.
-TEST(PreparePages, SparesAFaultForEachPageWhereTheHostPreparesThem) {
+// Whether every page of the `size` bytes at `bytes`, whole pages, is
+// resident.
+bool allResident(char* bytes, std::size_t size) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident(size / page);
+  if (mincore(bytes, size, resident.data()) != 0) return false;
+  for (const unsigned char flags : resident) {
+    if ((flags & 1) == 0) return false;
+  }
+  return true;
+}
+
+// Where the host backs the pages at once, writing them afterwards spares a
+// fault for each, whatever else faults along with them (a sanitizer's
+// shadow memory) in both.
+TEST(PreparePages, SparesAFaultForEachPageWhereTheHostBacksThem) {
   constexpr std::size_t kPages = 256;
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   FreshPages prepared(kPages);
@@ -79,17 +93,19 @@ TEST(PreparePages, SparesAFaultForEachPageWhereTheHostPreparesThem) {
   if (!preparePages(prepared.bytes(), prepared.size())) {
     GTEST_SKIP() << "this host does not prepare pages ahead";
   }
+  if (!allResident(prepared.bytes(), prepared.size())) {
+    GTEST_SKIP() << "this host took the request as a hint and left it (an "
+                    "emulator such as qemu-user)";
+  }
   const long beforePrepared = minorFaults();
   for (std::size_t i = 0; i < kPages; ++i) prepared.bytes()[i * page] = 1;
   const long faultsPrepared = minorFaults() - beforePrepared;
   const long beforeUnprepared = minorFaults();
   for (std::size_t i = 0; i < kPages; ++i) unprepared.bytes()[i * page] = 1;
   const long faultsUnprepared = minorFaults() - beforeUnprepared;
-  EXPECT_LT(faultsPrepared, static_cast<long>(kPages) / 8);
-  // A host that backs fresh pages in large ones faults less either way.
-  if (faultsUnprepared >= static_cast<long>(kPages) / 2) {
-    EXPECT_LT(faultsPrepared, faultsUnprepared / 4);
-  }
+  EXPECT_GE(faultsUnprepared - faultsPrepared, static_cast<long>(kPages) / 2)
+      << faultsPrepared << " faults prepared, " << faultsUnprepared
+      << " unprepared";
 }
 
 }  // namespace
