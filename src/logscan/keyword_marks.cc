@@ -324,6 +324,14 @@ VEXTREL_BLOCK_INLINE LineKind kindOfPlace(const char* at) {
              : LineKind::kIgnored;
 }
 
+// keywordAt for one of the few places too near the end of `bytes` for a
+// pattern: a call of its own, apart from the loop over the places, so that
+// the loop keeps what it holds in registers.
+[[gnu::cold, gnu::noinline]] LineKind keywordNearTheEnd(std::string_view bytes,
+                                                        std::size_t place) {
+  return keywordAt(bytes, place);
+}
+
 // The marks of the keyword starts of 64 places with blocks of `Block`.
 template <typename Block>
 constexpr std::uint64_t (*kStartsWord)(const char*) = markWord<Block>;
@@ -359,7 +367,7 @@ VEXTREL_BLOCK_INLINE void markPlaces(std::string_view bytes,
   marks.places.keepOnly(lineEnds, [&](std::size_t place, std::size_t run) {
     const LineKind kind = place + kPatternSize <= bytes.size()
                               ? kindOfPlace<Block>(bytes.data() + place)
-                              : keywordAt(bytes, place);
+                              : keywordNearTheEnd(bytes, place);
     if (kind == LineKind::kIgnored) return false;
     if (run == keptRun) {
       // Of the keywords before one CR only the first of the kind that
