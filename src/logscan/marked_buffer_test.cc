@@ -156,8 +156,9 @@ TEST(MarkBuffer, CutsTheBytesAtTheFirstCtrlZAsTheReadingWould) {
   }
   for (const BlockWidth width : hostBlockWidths()) {
     for (const std::string& log : logs) {
+      // A buffer has room for a byte at least.
       for (const std::size_t capacity :
-           {log.size() + 1, log.size(),
+           {log.size() + 1, std::max<std::size_t>(log.size(), 1),
             std::max<std::size_t>(log.size() / 2, 1), std::size_t{81},
             std::size_t{1}}) {
         ASSERT_EQ(marked(log, capacity, width, readIntoBufferToMark),
