@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "logscan/byte_block.h"
@@ -453,12 +454,16 @@ constexpr bool holdsByte(std::uint64_t word, char byte) {
   return holdsZeroByte(word ^ (kEachByte * static_cast<std::uint8_t>(byte)));
 }
 
-bool holdsLogon(std::string_view bytes, std::size_t place) {
-  if (place + kLogonKeyword.size() > bytes.size()) return false;
+// True when the logon keyword stands at `at`, which has its size of bytes.
+bool holdsLogonAt(const char* at) {
   static_assert(kLogonKeyword.size() == sizeof(std::uint64_t) + 1);
-  const char* at = bytes.data() + place;
   return wordAt(at) == wordAt(kLogonKeyword.data()) &&
          at[sizeof(std::uint64_t)] == kLogonKeyword.back();
+}
+
+bool holdsLogon(std::string_view bytes, std::size_t place) {
+  return place + kLogonKeyword.size() <= bytes.size() &&
+         holdsLogonAt(bytes.data() + place);
 }
 
 // The bytes from a logon keyword to the end of its date.
@@ -556,9 +561,14 @@ VEXTREL_BLOCK_INLINE void markStops(std::string_view bytes,
   bool leftOut = false;
   // The last logon keyword, or the start of the buffer before the first.
   std::size_t previous = 0;
-  // True when the place of a logon keyword, found in order, is a stop.
-  const auto keep = [&](std::size_t place) VEXTREL_BLOCK_LAMBDA {
-    if (!holdsLogon(bytes, place)) return false;
+  // True when the place of a logon keyword, found in order, is a stop; a
+  // place of the words a pass takes whole has the keyword's bytes after it.
+  const auto keep = [&](std::size_t place,
+                        auto inWholeWords) VEXTREL_BLOCK_LAMBDA {
+    if (inWholeWords ? !holdsLogonAt(bytes.data() + place)
+                     : !holdsLogon(bytes, place)) {
+      return false;
+    }
     // A CR since the keyword before, or before the first one: looking back
     // no further keeps the pass linear.
     const bool lineEndBefore = lineEndBetween(lineEnds, previous, place);
@@ -581,14 +591,17 @@ VEXTREL_BLOCK_INLINE void markStops(std::string_view bytes,
               for (std::uint64_t bits = markLogonWord<Block>(from + word * 64);
                    bits != 0; bits &= bits - 1) {
                 const int bit = std::countr_zero(bits);
-                if (keep(word * 64 + static_cast<std::size_t>(bit))) {
+                if (keep(word * 64 + static_cast<std::size_t>(bit),
+                         std::true_type())) {
                   kept |= bits & (~bits + 1);
                 }
               }
               words[word] = kept;
             }
           },
-      [&](std::string_view, std::size_t place) { return keep(place); });
+      [&](std::string_view, std::size_t place) {
+        return keep(place, std::false_type());
+      });
 }
 
 void markNarrowStops(std::string_view bytes, const ByteMarks& lineEnds,
