@@ -111,7 +111,7 @@ VEXTREL_BLOCK_INLINE std::uint32_t bitsOf(ByteBlock flags) {
 #else
   std::uint32_t bits = 0;
   for (std::size_t i = 0; i < kByteBlockSize; ++i) {
-    bits |= std::uint32_t{flags[i] >> 7} << i;
+    bits |= static_cast<std::uint32_t>(flags[i] >> 7) << i;
   }
   return bits;
 #endif
