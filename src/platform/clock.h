@@ -36,7 +36,8 @@ CalendarDate dateAt(std::time_t time);
 // worked out again only when its second has moved on.
 class DayClock {
  public:
-  // Today's date, as today() gives it.
+  // Today's date, as today() gives it: a read and its date at once. Used
+  // by tests; the scan reads the clock through dateChanged().
   CalendarDate today() {
     dateChanged();
     return date_;
