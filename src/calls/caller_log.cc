@@ -14,7 +14,6 @@
 #include "platform/thread_annotations.h"
 #include "text/line_rules.h"
 #include "text/number_parse.h"
-#include "text/today.h"
 
 namespace vextrel {
 
@@ -62,19 +61,6 @@ struct DateBytes {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// a == b for the short texts of dates, those of todayText and of a logon
-// line's date compared with a fixed size, which needs no call.
-inline bool sameDateText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() == kTodayTextLength) {
-    return std::memcmp(a.data(), b.data(), kTodayTextLength) == 0;
-  }
-  if (a.size() == kDateLength) {
-    return std::memcmp(a.data(), b.data(), kDateLength) == 0;
-  }
-  return a == b;
-}
-
 // The `length` bytes of `line` from position `start` (at least 1) on, fewer
 // when the line ends first: midText without making a text.
 std::string_view fieldAt(std::string_view line, long start, long length) {
@@ -82,113 +68,6 @@ std::string_view fieldAt(std::string_view line, long start, long length) {
   if (offset >= line.size()) return {};
   return line.substr(offset, static_cast<std::size_t>(length));
 }
-
-// The month, day and year digits of `dateBytes`, the bytes of a logon line
-// from its month to its year (fewer when the line ends first).
-struct DateDigits {
-  std::string_view month;
-  std::string_view day;
-  std::string_view year;
-};
-
-DateDigits digitsOf(std::string_view dateBytes) {
-  const auto at = [dateBytes](long offset) {
-    const std::size_t from = static_cast<std::size_t>(offset - kMonthOffset);
-    return from < dateBytes.size() ? dateBytes.substr(from, 2)
-                                   : std::string_view();
-  };
-  return {at(kMonthOffset), at(kDayOffset), at(kYearOffset)};
-}
-
-// True when month + "-" + day + "-" + year of `digits` is `expected`,
-// compared piece by piece.
-bool datesEqual(const DateDigits& digits, std::string_view expected) {
-  for (const std::string_view piece :
-       {digits.month, std::string_view("-"), digits.day, std::string_view("-"),
-        digits.year}) {
-    if (!expected.starts_with(piece)) return false;
-    expected.remove_prefix(piece.size());
-  }
-  return expected.empty();
-}
-
-// The eight bytes at `at`.
-std::uint64_t wordAt(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-// Today's date in the form of a logon line's date, "MM-DD-YY" of todayText
-// "MM-DD-YYYY", which the logon lines' dates are compared with.
-class TodayAsLogDate {
- public:
-  // Takes `today`, todayText, unless it is the text taken last. Not
-  // inline: the date seldom changes, and the scan's loop stays small.
-  __attribute__((noinline)) void take(std::string_view today) {
-    if (taken_ && sameDateText(today, today_)) return;
-    taken_ = true;
-    today_.assign(today);
-    text_ = joinText(leftText(today, 6), rightText(today, 2));
-    whole_ = text_.size() == kDateLength && text_[2] == '-' && text_[5] == '-';
-    word_ = whole_ ? wordAt(text_.data()) : 0;
-  }
-
-  // True when `dateBytes`, the bytes of a logon line from its month to its
-  // year, are month + "-" + day + "-" + year of the date taken: datesEqual
-  // of their digits, a whole date compared as one word.
-  bool holds(std::string_view dateBytes) const {
-    static_assert(kDateLength == sizeof(std::uint64_t));
-    if (dateBytes.size() != kDateLength) {
-      return datesEqual(digitsOf(dateBytes), text_);
-    }
-    // The month, day and year bytes; those between them are not compared.
-    constexpr std::array<unsigned char, kDateLength> kDigitBytes = {
-        0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0xFF};
-    std::uint64_t digits;
-    std::memcpy(&digits, kDigitBytes.data(), sizeof digits);
-    return whole_ && ((wordAt(dateBytes.data()) ^ word_) & digits) == 0;
-  }
-
- private:
-  bool taken_ = false;
-  Text today_;
-  Text text_;
-  // text_ is a whole date, "MM-DD-YY", and word_ its bytes.
-  bool whole_ = false;
-  std::uint64_t word_ = 0;
-};
-
-// Today's date for the scan, read anew at each logon line it reads: from
-// the clock, which the scan holds itself, or from a TodaySource.
-class ScanToday {
- public:
-  // Today's date by the clock.
-  ScanToday() = default;
-  // Today's date as `source` gives it.
-  explicit ScanToday(const TodaySource& source) : source_(&source) {}
-
-  // Today's date now. Inline: asked at each logon line, where the clock's
-  // second is all that is compared while it stays the same.
-  const TodayAsLogDate& now() {
-    if (source_ != nullptr || clock_.dateChanged()) readAnew();
-    return date_;
-  }
-
- private:
-  // Takes the date from the source, or the clock's new one.
-  __attribute__((noinline)) void readAnew() {
-    if (source_ != nullptr) {
-      date_.take((*source_)());
-    } else {
-      date_.take(dateText(clock_.date()));
-    }
-  }
-
-  const TodaySource* source_ = nullptr;
-  DayClock clock_;
-  TodayAsLogDate date_;
-};
 
 // What the scan carries from line to line.
 struct Scan {

@@ -11,15 +11,11 @@
 #include "base/byte_stream.h"
 #include "calls/call_table.h"
 #include "calls/log_date.h"
+#include "calls/scan_today.h"
 #include "logscan/caller_log_reader.h"
 #include "text/text.h"
 
 namespace vextrel {
-
-// Today's date as "MM-DD-YYYY", asked for at each logon line that is read;
-// the text stays valid until the next call. scanCallerLog reads the clock
-// itself instead.
-using TodaySource = std::function<std::string_view()>;
 
 // Hours x 60 + minutes of a time text "HH:MM"; the middle is not examined.
 float minuteOfDay(std::string_view time);
