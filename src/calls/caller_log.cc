@@ -30,9 +30,6 @@ constexpr double kMinutesPerDay = 1440;
 constexpr std::size_t kLineKindCount =
     static_cast<std::size_t>(LineKind::kIgnored) + 1;
 
-// The length of todayText: "MM-DD-YYYY".
-constexpr std::size_t kTodayTextLength = 10;
-
 // The time of the last logoff line read for the current call, which sets
 // the call's logoff time and minutes only when the call is done with (a
 // later logoff line of the same call replaces both).
